@@ -6,6 +6,7 @@
 #include <string>
 
 #include "parser/styles.h"
+#include "platform/font.h"
 
 namespace tintora {
 
@@ -20,6 +21,17 @@ struct TFontDesc {
 
     bool operator==(const TFontDesc&) const = default;
 };
+
+// The font a surface is asked for: the size in points becomes a character height in pixels.
+inline TLogFont ToLogFont(const TFontDesc& f, int32_t pixelsPerInch) {
+    TLogFont lf;
+    lf.Name = f.Name;
+    lf.Size = f.Size;
+    lf.Height = pixelsPerInch > 0 ? FontHeightFromSize(f.Size, pixelsPerInch) : 0;
+    lf.Style = f.Style;
+    lf.Charset = f.Charset;
+    return lf;
+}
 
 // The framework's default font, which a new gutter font starts as.
 inline TFontDesc DefaultGutterFont() { return TFontDesc{"MS Sans Serif", 8, kDefaultCharset, 0, kClWindowText}; }

@@ -113,6 +113,12 @@ TFontDesc TSM_Settings::StyleFont(int n) const {
     return TFontDesc{fontName_, fontSize_, charset_, styles_[n & 0xFF].FontStyle, StyleForeground(n)};
 }
 
+void TSM_Settings::BuildStyleFonts(int32_t pixelsPerInch) {
+    TLogFont plain = ToLogFont(TFontDesc{fontName_, fontSize_, charset_, 0, 0}, pixelsPerInch);
+    for (int i = 0; i < kStyleCount; ++i)
+        styleFonts_[i] = styles_[i].InUse ? ToLogFont(StyleFont(i), pixelsPerInch) : plain;
+}
+
 void TSM_Settings::SetStyle(int n, const TSM_Style& s) {
     styles_[n & 0xFF] = s;
     stylesChanged_ = true;

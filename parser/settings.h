@@ -108,6 +108,11 @@ public:
     void SetCharset(uint8_t v) { charset_ = v; }
     // The text font of a style: the block's name, size and character set with the style's bits.
     TFontDesc StyleFont(int n) const;
+    // Makes the font of every defined style for a device of the given resolution; the fonts
+    // of undefined styles are left as the block's plain font.
+    void BuildStyleFonts(int32_t pixelsPerInch);
+    // The font built for style n (BuildStyleFonts first).
+    const TLogFont& StyleLogFont(int n) const { return styleFonts_[n & 0xFF]; }
     const TFontDesc& GutterFont() const { return gutterFont_; }
     void SetGutterFont(const TFontDesc& f) { gutterFont_ = f; }
 
@@ -180,6 +185,7 @@ private:
     uint8_t gutterColorFlag_ = 0;
     std::vector<TWordList> wordLists_;
     TFontDesc gutterFont_;
+    std::array<TLogFont, kStyleCount> styleFonts_;
     std::vector<TParserClient*> attached_;
     bool stylesChanged_ = true;
     int32_t formatVersion_ = kNewestFormatVersion;

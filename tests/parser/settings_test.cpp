@@ -236,3 +236,23 @@ TEST(Settings, DamagedDataRaisesReadErrors) {
 
 }  // namespace
 }  // namespace tintora
+
+namespace tintora {
+namespace {
+
+TEST(Settings, StyleFonts) {
+    TSM_Settings s;
+    s.SetFontName("Consolas");
+    s.SetFontSize(12);
+    s.SetStyle(2, TSM_Style{kFontBold | kFontUnderline, 0, 0, 0, 0, 0, 1});
+    s.BuildStyleFonts(96);
+    EXPECT_EQ(s.StyleLogFont(2).Name, "Consolas");
+    EXPECT_EQ(s.StyleLogFont(2).Height, -16);
+    EXPECT_TRUE(s.StyleLogFont(2).Bold());
+    EXPECT_TRUE(s.StyleLogFont(2).Underline());
+    EXPECT_FALSE(s.StyleLogFont(0).Bold());
+    EXPECT_FALSE(s.StyleLogFont(3).Bold());
+}
+
+}  // namespace
+}  // namespace tintora
