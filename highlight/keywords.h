@@ -1,0 +1,164 @@
+// TKeywords: the keyword trie that recognises the longest fixed word valid in a set of states.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/char_source.h"
+#include "base/exceptions.h"
+#include "base/sm_base.h"
+#include "base/state_set.h"
+#include "highlight/char_group_manager.h"
+
+namespace tintora {
+
+class EKeywords : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// One stored word in one set of states.
+struct TKeywordEntry {
+    TStateSet StateSet;
+    // Identifier in the table's group manager; the character after the word must be in it unless
+    // the group is empty.
+    int32_t FollowGroup = 0;
+    // In a parser's table the token number; the macro stores keep their own values here.
+    intptr_t Data = 0;
+    std::unique_ptr<TKeywordEntry> Next;
+
+    // Resolved once when the entry is made; the manager keeps its groups for the table's life.
+    const TSM_CharGroup* Follow = nullptr;
+    bool FollowEmpty = true;
+};
+
+// A trie node; siblings are kept in ascending Char order.
+struct TKeywordNode {
+    uint8_t Char = 0;
+    TKeywordNode* NextSibling = nullptr;
+    TKeywordNode* FirstChild = nullptr;
+    // The words that end here, in insertion order.
+    std::unique_ptr<TKeywordEntry> Entries;
+    // Every state set of the words whose path runs through this node: prunes the search.
+    TStateSet StateUnion;
+};
+
+// True when the two 256-bit sets share a member.
+inline bool StateSetsMeet(const TStateSet& a, const TStateSet& b) {
+    uint64_t x[4], y[4];
+    std::memcpy(x, a.Bytes().data(), 32);
+    std::memcpy(y, b.Bytes().data(), 32);
+    return ((x[0] & y[0]) | (x[1] & y[1]) | (x[2] & y[2]) | (x[3] & y[3])) != 0;
+}
+
+// ASCII-only case folding of keyword tables.
+inline uint8_t KeywordLower(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + 32) : c; }
+std::string KeywordLower(const std::string& s);
+
+class TKeywords : public TSM_Base {
+public:
+    TKeywords();
+    ~TKeywords() override;
+    TKeywords(const TKeywords&) = delete;
+    TKeywords& operator=(const TKeywords&) = delete;
+
+    // Stores word as valid in stateSet; an empty word is ignored. A word whose existing entries
+    // meet stateSet raises EKeywords "Duplicate keyword - '%s'".
+    virtual void AddKeyword(const std::string& word, bool caseSensitive, intptr_t data, const TStateSet& stateSet,
+                            const TSM_CharGroup& followGroup);
+    // The longest stored word at the source position that is valid in ActiveStates and whose
+    // follow condition holds. Forward: on success the source stands just after the word. Backward
+    // (words stored reversed, matched leftwards from the position): on success the source stands
+    // on the word's first character. On failure the source stands one character on in the
+    // direction of the match, length is 1 and the result is null. The source has no column of its
+    // own, so startColumn receives the start position as well.
+    virtual const TKeywordEntry* Match(TCharSource& source, bool caseSensitive, int32_t& length,
+                                       int32_t& startPosition, int32_t& startColumn, bool forward) const;
+    // The forward match for callers that know the concrete source type (the tokenizer), so that
+    // the per-character calls need no virtual dispatch.
+    template <class Source>
+    const TKeywordEntry* MatchForward(Source& source, bool caseSensitive, int32_t& length) const;
+
+    // The node at the end of word's path, or null when the path does not exist.
+    const TKeywordNode* FindNode(const std::string& word, bool caseSensitive) const;
+    int32_t RegisterGroup(const TSM_CharGroup& group) { return groups_.Add(group); }
+    // Frees every node and entry (releasing their data) and empties the group manager.
+    virtual void Clear();
+
+    bool CaseSensitive() const { return caseSensitive_; }
+    void SetCaseSensitive(bool value) { caseSensitive_ = value; }
+    const TSM_CharGroupManager& Groups() const { return groups_; }
+    const TKeywordNode* Root() const { return root_; }
+    const TKeywordNode* FirstCharIndex(uint8_t c) const { return firstCharIndex_[c]; }
+    // The scan's current states; {0} until someone sets them.
+    const TStateSet& ActiveStates() const { return activeStates_; }
+    void SetActiveStates(const TStateSet& states) { activeStates_ = states; }
+    bool Empty() const { return root_ == nullptr; }
+
+    // Called with each entry's Data when entries are freed.
+    std::function<void(intptr_t)> OnReleaseData;
+
+    const char* ClassName() const override { return "TKeywords"; }
+
+protected:
+    std::unique_ptr<TSM_Base> NewInstance() const override { return std::make_unique<TKeywords>(); }
+
+private:
+    const TKeywordEntry* MatchBackward(TCharSource& source, bool caseSensitive, int32_t& length) const;
+    const TKeywordEntry* FirstFitting(const TKeywordNode* node, uint8_t next) const;
+
+    bool caseSensitive_ = false;
+    TSM_CharGroupManager groups_;
+    TKeywordNode* root_ = nullptr;
+    std::array<TKeywordNode*, 256> firstCharIndex_{};
+    TStateSet activeStates_{0};
+    std::deque<TKeywordNode> nodes_;
+};
+
+inline const TKeywordEntry* TKeywords::FirstFitting(const TKeywordNode* node, uint8_t next) const {
+    for (const TKeywordEntry* e = node->Entries.get(); e; e = e->Next.get())
+        if (StateSetsMeet(e->StateSet, activeStates_) && (e->FollowEmpty || e->Follow->Contains(next))) return e;
+    return nullptr;
+}
+
+template <class Source>
+const TKeywordEntry* TKeywords::MatchForward(Source& source, bool caseSensitive, int32_t& length) const {
+    const int32_t start = source.Position();
+    const TKeywordEntry* best = nullptr;
+    int32_t bestEnd = start;
+    if (!source.AtEnd()) {
+        uint8_t ch = source.Peek();
+        if (!caseSensitive) ch = KeywordLower(ch);
+        const TKeywordNode* node = firstCharIndex_[ch];
+        while (node && node->Char == ch && StateSetsMeet(node->StateUnion, activeStates_)) {
+            source.Next();
+            const uint8_t next = source.Peek();
+            if (node->Entries) {
+                if (const TKeywordEntry* e = FirstFitting(node, next)) {
+                    best = e;
+                    bestEnd = source.Position();
+                }
+            }
+            if (source.AtEnd()) break;
+            ch = caseSensitive ? next : KeywordLower(next);
+            node = node->FirstChild;
+            while (node && node->Char < ch) node = node->NextSibling;
+        }
+    }
+    if (best) {
+        source.SetPosition(bestEnd);
+        length = bestEnd - start;
+        return best;
+    }
+    source.SetPosition(start);
+    length = 1;
+    source.Next();
+    return nullptr;
+}
+
+}  // namespace tintora

@@ -1,0 +1,250 @@
+// The built-in recognisers of the scan, written once for any character source type.
+#pragma once
+
+#include <cstdint>
+
+namespace tintora::handlers {
+
+inline bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+inline bool IsAlpha(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+inline bool IsIdentStart(uint8_t c) { return IsAlpha(c) || c == '_'; }
+inline bool IsIdentChar(uint8_t c) { return IsAlpha(c) || IsDigit(c) || c == '_'; }
+
+inline bool IsWebChar(uint8_t c) {
+    switch (c) {
+        case '#': case '&': case '-': case '.': case '/': case ':': case '=': case '?': case '@':
+        case '\\': case '_': case '|': case '~':
+            return true;
+        default:
+            return IsAlpha(c) || IsDigit(c);
+    }
+}
+
+inline bool IsMailChar(uint8_t c) {
+    return IsAlpha(c) || IsDigit(c) || c == '~' || c == '.' || c == '@' || c == '-' || c == '_';
+}
+
+template <class S>
+inline void Step(S& s, int32_t& len) {
+    if (!s.AtEnd()) {
+        s.Next();
+        ++len;
+    }
+}
+
+// One character of a Pascal string: '' is one character, a lone quote ends the string.
+template <class S>
+bool PascalChar(S& s, int32_t& len) {
+    const uint8_t c = s.Peek();
+    if (!s.AtEnd() && c == '\'') {
+        const int32_t pos = s.Position();
+        const int32_t before = len;
+        Step(s, len);
+        if (!s.AtEnd() && s.Peek() == '\'') {
+            Step(s, len);
+            return true;
+        }
+        s.SetPosition(pos);
+        len = before;
+        return false;
+    }
+    if (!s.AtEnd() && c == 13) return false;
+    Step(s, len);
+    return true;
+}
+
+// A run of URL characters; a full stop at its end belongs to the surrounding text.
+template <class S>
+bool WebChar(S& s, int32_t& len) {
+    const int32_t from = s.Position();
+    uint8_t last = 0;
+    while (!s.AtEnd() && IsWebChar(s.Peek())) {
+        last = s.Peek();
+        Step(s, len);
+    }
+    if (last == '.') {
+        s.Previous();
+        --len;
+    }
+    // Only what stays consumed counts, so that a lone full stop cannot make a step that never moves.
+    return s.Position() > from;
+}
+
+// The rest of a line, but only for a token that starts a line.
+template <class S>
+bool OriginalChar(S& s, int32_t& len) {
+    const int32_t pos = s.Position();
+    const int32_t tokenStart = pos - len;
+    if (tokenStart > 0) {
+        s.SetPosition(tokenStart - 1);
+        const bool afterBreak = s.Peek() == 13;
+        s.SetPosition(pos);
+        if (!afterBreak) return false;
+    }
+    while (!s.AtEnd() && s.Peek() != 13) Step(s, len);
+    return true;
+}
+
+template <class S>
+bool Identifier(S& s, int32_t& len) {
+    if (s.AtEnd() || !IsIdentStart(s.Peek())) return false;
+    Step(s, len);
+    while (!s.AtEnd() && IsIdentChar(s.Peek())) Step(s, len);
+    return true;
+}
+
+template <class S>
+bool NumberOrFp(S& s, int32_t& len) {
+    if (s.AtEnd() || !IsDigit(s.Peek())) return false;
+    while (!s.AtEnd() && IsDigit(s.Peek())) Step(s, len);
+    if (!s.AtEnd() && s.Peek() == '.') {
+        const int32_t pos = s.Position();
+        Step(s, len);
+        if (s.AtEnd() || !IsDigit(s.Peek())) {
+            s.SetPosition(pos);
+            --len;
+            return true;
+        }
+        while (!s.AtEnd() && IsDigit(s.Peek())) Step(s, len);
+    }
+    if (!s.AtEnd() && (s.Peek() == 'e' || s.Peek() == 'E')) {
+        Step(s, len);
+        if (!s.AtEnd() && (s.Peek() == '-' || s.Peek() == '+')) Step(s, len);
+        while (!s.AtEnd() && IsDigit(s.Peek())) Step(s, len);
+    }
+    return true;
+}
+
+template <class S>
+bool PascalString(S& s, int32_t& len) {
+    Step(s, len);
+    while (!s.AtEnd()) {
+        const uint8_t c = s.Peek();
+        if (c == 13) break;
+        Step(s, len);
+        if (c == '\'') {
+            if (!s.AtEnd() && s.Peek() == '\'') {
+                Step(s, len);
+                continue;
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+// A C string or character constant; a backslash takes the next character with it, a line end
+// included, so an escaped line end carries the string on.
+template <class S>
+bool CString(S& s, int32_t& len, uint8_t close) {
+    Step(s, len);
+    while (!s.AtEnd()) {
+        const uint8_t c = s.Peek();
+        if (c == 13) break;
+        Step(s, len);
+        if (c == '\\') {
+            Step(s, len);
+            continue;
+        }
+        if (c == close) break;
+    }
+    return true;
+}
+
+template <class S>
+bool CNumberOrFpSigned(S& s, int32_t& len) {
+    if (!s.AtEnd() && (s.Peek() == '+' || s.Peek() == '-')) Step(s, len);
+    return NumberOrFp(s, len);
+}
+
+template <class S>
+bool Number(S& s, int32_t& len) {
+    if (s.AtEnd() || !IsDigit(s.Peek())) return false;
+    while (!s.AtEnd() && IsDigit(s.Peek())) Step(s, len);
+    return true;
+}
+
+template <class S>
+bool MailUrl(S& s, int32_t& len) {
+    const int32_t from = s.Position();
+    const int32_t before = len;
+    bool at = false;
+    uint8_t last = 0;
+    while (!s.AtEnd() && IsMailChar(s.Peek())) {
+        last = s.Peek();
+        at = at || last == '@';
+        Step(s, len);
+    }
+    if (!at) {
+        s.SetPosition(from);
+        len = before;
+        return false;
+    }
+    if (last == '.') {
+        s.Previous();
+        --len;
+    }
+    return true;
+}
+
+template <class S>
+bool HtmlString(S& s, int32_t& len) {
+    Step(s, len);
+    while (!s.AtEnd() && s.Peek() != '"' && s.Peek() != 13) Step(s, len);
+    Step(s, len);
+    return true;
+}
+
+// To the line end, but "-->" (after two or more hyphens) closes an HTML comment around a script.
+template <class S>
+bool JsLineComment(S& s, int32_t& len) {
+    while (!s.AtEnd()) {
+        const uint8_t c = s.Peek();
+        if (c == 13) break;
+        if (c != '-') {
+            Step(s, len);
+            continue;
+        }
+        int run = 0;
+        while (!s.AtEnd() && s.Peek() == '-') {
+            Step(s, len);
+            ++run;
+        }
+        if (run >= 2 && !s.AtEnd() && s.Peek() == '>') {
+            s.SetPosition(s.Position() - 2);
+            len -= 2;
+            break;
+        }
+    }
+    return true;
+}
+
+// The parser's fourteen handler slots: 0 to 2 the body steps, 3 to 13 the recognisers 10 to 20.
+template <class S>
+bool RunSlot(int64_t slot, S& s, int32_t& len) {
+    switch (slot) {
+        case 0: return PascalChar(s, len);
+        case 1: return WebChar(s, len);
+        case 2: return OriginalChar(s, len);
+        case 3: return Identifier(s, len);
+        case 4: return NumberOrFp(s, len);
+        case 5: return PascalString(s, len);
+        case 6: return CString(s, len, '"');
+        case 7: return CString(s, len, '\'');
+        case 8: return CNumberOrFpSigned(s, len);
+        case 9: return Number(s, len);
+        case 10: return MailUrl(s, len);
+        case 11: return HtmlString(s, len);
+        case 12: return JsLineComment(s, len);
+        case 13: return CString(s, len, '\'');
+        default: return false;
+    }
+}
+
+// A whole-token call takes identifier k from slot k - 7, a step call from slot k.
+template <class S>
+bool CallWhole(int32_t id, S& s, int32_t& len) { return RunSlot(static_cast<int64_t>(id) - 7, s, len); }
+template <class S>
+bool CallStep(int32_t id, S& s, int32_t& len) { return RunSlot(id, s, len); }
+
+}  // namespace tintora::handlers

@@ -1,0 +1,316 @@
+// TTokenizer: a compiled language's token tables and the scan that turns text into token numbers.
+#include "highlight/tokenizer.h"
+
+#include <bit>
+#include <typeinfo>
+
+#include "highlight/token_handlers.h"
+
+namespace tintora {
+
+TTokenizer::TTokenizer() : keywords_(std::make_unique<TSyntaxKeywords>()) { ResetTables(); }
+
+TTokenizer::~TTokenizer() = default;
+
+void TTokenizer::ResetTables() {
+    keywords_ = std::make_unique<TSyntaxKeywords>();
+    for (auto& r : tokenRecords_) r.reset();
+    defaultStart_ = TStartTable();
+    for (auto& t : stateTables_) t.reset();
+    hasStateTable_.Clear();
+    for (auto& e : effects_) e.reset();
+    for (auto& s : restartStates_) s.Clear();
+    restartTokens_ = TStateSet{0};
+    continueStates_.Clear();
+    defaultStartStates_ = TStateSet{0};
+    needsCustomParse_ = 0;
+    extraCaseSensitive_ = false;
+    groupBits_.clear();
+    groupsOwner_ = nullptr;
+    ResetState(0);
+}
+
+void TTokenizer::SetTokenRecord(int token, const TTokenRecord& record) {
+    if (InRange(token)) tokenRecords_[token] = std::make_unique<TTokenRecord>(record);
+}
+
+void TTokenizer::RemoveTokenRecord(int token) {
+    if (InRange(token)) tokenRecords_[token].reset();
+}
+
+TStartTable& TTokenizer::EnsureStateTable(int state) {
+    state &= 0xFF;
+    if (!stateTables_[state]) stateTables_[state] = std::make_unique<TStartTable>();
+    hasStateTable_.Include(state);
+    ActiveChanged();
+    return *stateTables_[state];
+}
+
+TStateEffect& TTokenizer::EnsureEffect(int token) {
+    token &= 0xFF;
+    if (!effects_[token]) effects_[token] = std::make_unique<TStateEffect>();
+    return *effects_[token];
+}
+
+void TTokenizer::RemoveEffect(int token) {
+    if (InRange(token)) effects_[token].reset();
+}
+
+// ---- Scan state --------------------------------------------------------------------------------
+
+void TTokenizer::ActiveChanged() {
+    dispatch_ = &defaultStart_;
+    keywords_->SetActiveStates(active_);
+    if (TKeywords* extra = ExtraTable()) extra->SetActiveStates(active_);
+    if (hasStateTable_.Empty()) return;
+    const TStateSet in = hasStateTable_ & active_;
+    const uint8_t* bytes = in.Bytes().data();
+    for (int i = 0; i < 32; ++i) {
+        if (!bytes[i]) continue;
+        const int state = i * 8 + std::countr_zero(static_cast<unsigned>(bytes[i]));
+        if (stateTables_[state]) dispatch_ = stateTables_[state].get();
+        return;
+    }
+}
+
+void TTokenizer::ResetState(int token) {
+    const TStateSet& restart = restartStates_[token & 0xFF];
+    active_ = restart.Empty() ? defaultStartStates_ : restart;
+    inContext_ = false;
+    contextEnd_ = 0;
+    lookaheadHold_ = false;
+    stack_.clear();
+    ActiveChanged();
+}
+
+void TTokenizer::Push() {
+    if (stack_.size() < kMaxStateStack) stack_.push_back(active_);
+}
+
+void TTokenizer::Pop() {
+    // Compiled tables are not expected to pop more than they pushed; if they do, the states stay.
+    if (stack_.empty()) return;
+    active_ = stack_.back();
+    stack_.pop_back();
+}
+
+void TTokenizer::ApplyEffect(const TStateEffect& effect) {
+    if (effect.StackOps & TStateEffect::kPopBefore)
+        Pop();
+    else if (effect.StackOps & TStateEffect::kPushBefore)
+        Push();
+    if (!effect.KeepStates) {
+        active_ |= effect.Add;
+        active_ -= effect.Remove;
+    }
+    if (effect.StackOps & TStateEffect::kPopAfter)
+        Pop();
+    else if (effect.StackOps & TStateEffect::kPushAfter)
+        Push();
+    ActiveChanged();
+}
+
+void TTokenizer::SyncGroups() {
+    const TSM_CharGroupManager& groups = keywords_->Groups();
+    if (groupsOwner_ == &groups && groupsGeneration_ == groups.Generation() &&
+        groupBits_.size() == static_cast<size_t>(groups.Count()))
+        return;
+    if (groupsOwner_ != &groups || groupsGeneration_ != groups.Generation()) groupBits_.clear();
+    groupsOwner_ = &groups;
+    groupsGeneration_ = groups.Generation();
+    // Identifiers are 16-bit in the tables; anything past that can never be asked for.
+    const size_t count = std::min<size_t>(static_cast<size_t>(groups.Count()), 65536);
+    for (size_t id = groupBits_.size(); id < count; ++id) {
+        const TSM_CharGroup& g = *groups.Find(static_cast<int32_t>(id));
+        std::array<uint64_t, 4> bits{};
+        for (int c = 0; c < 256; ++c)
+            if (g.Contains(static_cast<uint8_t>(c))) bits[c >> 6] |= uint64_t{1} << (c & 63);
+        groupBits_.push_back(bits);
+    }
+}
+
+bool TTokenizer::CustomParse(int32_t handler, int& token, int32_t& length, TCharSource& source) {
+    if (designMode_ || !OnCustomParse) return false;
+    const bool matched = OnCustomParse(*this, handler, token, length, source);
+    token &= 0xFF;
+    return matched;
+}
+
+bool TTokenizer::CallHandler(int32_t handler, bool wholeToken, TCharSource& source, int32_t& length) {
+    return wholeToken ? handlers::CallWhole(handler, source, length) : handlers::CallStep(handler, source, length);
+}
+
+// ---- The scan ----------------------------------------------------------------------------------
+
+int TTokenizer::NextToken(TCharSource& source, int32_t& length) {
+    // The plain buffer is the common case in tools and benchmarks; with its final type known the
+    // per-character calls inline.
+    if (typeid(source) == typeid(TBufferCharSource)) return Scan(static_cast<TBufferCharSource&>(source), length);
+    return Scan(source, length);
+}
+
+template <class Source>
+bool TTokenizer::BodyStep(const TTokenElement& body, Source& source, int32_t& length, int& token, bool& custom) {
+    if (body.IsHandler) {
+        if (body.Custom) {
+            custom = true;
+            return CustomParse(body.Handler, token, length, source);
+        }
+        return handlers::CallStep(body.Handler, source, length);
+    }
+    if (!InGroup(body.Group, source.Peek())) return false;
+    // A negated group also accepts the 0 that stands for the end of the text; only characters
+    // actually passed count towards the length.
+    if (!source.AtEnd()) {
+        source.Next();
+        ++length;
+    }
+    return true;
+}
+
+template <class Source>
+bool TTokenizer::MatchEnd(const TEndElement& end, Source& source, int32_t& length, int& token) {
+    if (end.IsHandler) {
+        if (end.Custom) return CustomParse(end.Handler, token, length, source);
+        return handlers::CallStep(end.Handler, source, length);
+    }
+    const int32_t pos = source.Position();
+    const int count = end.Count < 4 ? end.Count : 4;
+    for (int i = 0; i < count; ++i) {
+        if (!InGroup(end.Groups[i], source.Peek())) {
+            source.SetPosition(pos);
+            return false;
+        }
+        source.Next();
+    }
+    if (end.Consume)
+        length += source.Position() - pos;
+    else
+        source.SetPosition(pos);
+    return true;
+}
+
+template <class Source>
+bool TTokenizer::RunRecord(const TTokenRecord& record, Source& source, int32_t start, int32_t& length, int& token) {
+    const bool hasEnd = record.End.Exists();
+    bool checkEnd = record.Body.CheckEndFirst && hasEnd;
+    const bool whole = record.Body.IsHandler && !record.Body.Custom && record.Body.Handler >= 10 &&
+                       record.Body.Handler <= 20;
+    for (;;) {
+        if (checkEnd && MatchEnd(record.End, source, length, token)) return true;
+        checkEnd = hasEnd;
+        if (whole) {
+            if (handlers::CallWhole(record.Body.Handler, source, length)) return true;
+            break;
+        }
+        const int32_t before = source.Position();
+        bool custom = false;
+        if (!BodyStep(record.Body, source, length, token, custom)) break;
+        // A step that did not move would repeat for ever.
+        if (!hasEnd || source.AtEnd() || source.Position() == before) return true;
+    }
+    source.SetPosition(start);
+    length = 1;
+    token = 0;
+    source.Next();
+    return false;
+}
+
+template <class Source>
+void TTokenizer::RunEntry(const TStartEntry& entry, Source& source, int32_t start, int32_t& length, int& token) {
+    if (entry.Start.IsHandler) {
+        source.SetPosition(start);
+        length = 0;
+        if (handlers::CallWhole(entry.Start.Handler, source, length)) {
+            token = entry.Token;
+            return;
+        }
+    } else {
+        bool checkEnd = entry.Body.CheckEndFirst;
+        for (;;) {
+            if (checkEnd && MatchEnd(entry.End, source, length, token)) {
+                token = entry.Token;
+                return;
+            }
+            checkEnd = true;
+            const int32_t before = source.Position();
+            bool custom = false;
+            if (!BodyStep(entry.Body, source, length, token, custom)) break;
+            if (custom) return;
+            if (source.AtEnd() || source.Position() == before) {
+                token = entry.Token;
+                return;
+            }
+        }
+    }
+    source.SetPosition(start);
+    length = 1;
+    token = 0;
+    source.Next();
+}
+
+template <class Source>
+int TTokenizer::Scan(Source& source, int32_t& length) {
+    if (lookaheadHold_ && !inContext_) return 0;
+    SyncGroups();
+    const int32_t start = source.Position();
+    const uint8_t first = source.Peek();
+
+    // Keywords first: the parser's own table, then the settings block's extra one.
+    int token = 0;
+    bool extra = false;
+    bool stands = false;
+    const TKeywordEntry* keyword = keywords_->MatchForward(source, keywords_->CaseSensitive(), length);
+    if (!keyword) {
+        if (TKeywords* table = ExtraTable(); table && !table->Empty()) {
+            source.SetPosition(start);
+            keyword = table->MatchForward(source, extraCaseSensitive_, length);
+            extra = keyword != nullptr;
+        }
+    }
+    if (keyword) {
+        token = static_cast<uint8_t>(keyword->Data);
+        stands = true;
+        if (const TTokenRecord* record = tokenRecords_[token].get()) {
+            stands = RunRecord(*record, source, start, length, token);
+            extra = extra && stands;
+        }
+    }
+
+    // Then the first-character entry of the table in force.
+    if (!stands) {
+        const TStartEntry* entry = dispatch_->Entries[first].get();
+        if (entry && StateSetsMeet(entry->StateSet, active_)) RunEntry(*entry, source, start, length, token);
+    }
+    token &= 0xFF;
+
+    // Effects, and the one-token context.
+    if (!inContext_) savedStates_ = active_;
+    const TStateEffect* effect = effects_[token].get();
+    if ((effect && !extra && !StateSetsMeet(active_, effect->ValidIn)) || source.Position() == start) {
+        source.SetPosition(start + 1);
+        length = 1;
+        token = 0;
+    } else if (effect) {
+        ApplyEffect(*effect);
+    }
+    const bool wasInContext = inContext_;
+    const TStateEffect* current = effects_[token].get();
+    const bool oneShot = current && current->OneShot;
+    if (wasInContext) {
+        if (source.Position() >= contextEnd_ || source.AtEnd()) {
+            active_ = savedStates_;
+            ActiveChanged();
+        }
+    } else if (oneShot) {
+        contextEnd_ = source.Position();
+    }
+    inContext_ = (wasInContext && source.Position() < contextEnd_) || (!wasInContext && oneShot);
+    lookaheadHold_ = inContext_;
+    return token;
+}
+
+template int TTokenizer::Scan<TCharSource>(TCharSource&, int32_t&);
+template int TTokenizer::Scan<TBufferCharSource>(TBufferCharSource&, int32_t&);
+
+}  // namespace tintora
