@@ -94,7 +94,7 @@ void TSM_Settings::Reset() {
     fontSize_ = 10;
     charset_ = kDefaultCharset;
     marginColorFlag_ = selTextColorFlag_ = selTextBackFlag_ = gutterColorFlag_ = 0;
-    wordLists_.clear();
+    wordLists_.Clear();
     gutterFont_ = DefaultGutterFont();
     stylesChanged_ = true;
     autoReplaceForm_ = DefaultMacroForm(true);
@@ -153,8 +153,6 @@ uint32_t TSM_Settings::StyleBackground(int s) const {
     if (!st.BackgroundAsDefault) return st.Background;
     return styles_[0].BackgroundAsDefault ? kClWindow : styles_[0].Background;
 }
-
-void TSM_Settings::AddWordList(const TWordList& list) { wordLists_.push_back(list); }
 
 int TSM_Settings::AttachControl(TParserClient* control) {
     attached_.push_back(control);
@@ -221,8 +219,7 @@ void TSM_Settings::SaveToStream(TStream& stream) const {
     stream.WriteByte(selTextBackFlag_);
     stream.WriteByte(gutterColorFlag_);
 
-    stream.WriteInt32(static_cast<int32_t>(wordLists_.size()));
-    for (const TWordList& l : wordLists_) l.SaveToStream(stream);
+    wordLists_.SaveToStream(stream);
 
     stream.WriteBuffer(autoReplaceForm_.data(), autoReplaceForm_.size());
     stream.WriteBuffer(templatesForm_.data(), templatesForm_.size());
@@ -286,12 +283,7 @@ void TSM_Settings::LoadFromStream(TStream& stream) {
     selTextBackFlag_ = stream.ReadByte();
     gutterColorFlag_ = stream.ReadByte();
 
-    int32_t lists = stream.ReadCount(kMaxWordLists);
-    for (int32_t i = 0; i < lists; ++i) {
-        TWordList l;
-        l.LoadFromStream(stream);
-        AddWordList(l);
-    }
+    wordLists_.LoadFromStream(stream);
 
     autoReplaceForm_ = CaptureForm(stream, [](TStream& s) { SkipMacroStore(s, true); });
     templatesForm_ = CaptureForm(stream, [](TStream& s) { SkipMacroStore(s, false); });

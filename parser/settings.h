@@ -11,14 +11,13 @@
 #include "parser/font_desc.h"
 #include "parser/options.h"
 #include "parser/styles.h"
-#include "parser/word_list.h"
+#include "highlight/word_lists.h"
 
 namespace tintora {
 
 class TParserClient;
 
 inline constexpr int kTabColumnCount = 32;
-inline constexpr int kMaxWordLists = 21;
 inline constexpr int kLanguageNameMax = 35;
 // A block made in memory behaves as the newest format.
 inline constexpr int32_t kNewestFormatVersion = INT32_MAX;
@@ -135,11 +134,10 @@ public:
     bool StylesChanged() const { return stylesChanged_; }
     void SetStylesChanged(bool v) { stylesChanged_ = v; }
 
-    // --- word lists (the extra keyword table is built from them)
-    const std::vector<TWordList>& WordLists() const { return wordLists_; }
-    // Appends a list as read or compiled; the table rules are applied by the keyword layer.
-    void AddWordList(const TWordList& list);
-    void ClearWordLists() { wordLists_.clear(); }
+    // --- word lists and the extra keyword table built from them; the object stays the same for
+    // the life of the block, so a tokenizer may keep a pointer to it.
+    TWordLists& WordLists() { return wordLists_; }
+    const TWordLists& WordLists() const { return wordLists_; }
 
     // --- controls using this block
     int AttachCount() const { return static_cast<int>(attached_.size()); }
@@ -183,7 +181,7 @@ private:
     uint8_t selTextColorFlag_ = 0;
     uint8_t selTextBackFlag_ = 0;
     uint8_t gutterColorFlag_ = 0;
-    std::vector<TWordList> wordLists_;
+    TWordLists wordLists_;
     TFontDesc gutterFont_;
     std::array<TLogFont, kStyleCount> styleFonts_;
     std::vector<TParserClient*> attached_;

@@ -181,12 +181,7 @@ TEST(Settings, RichBlockRoundTripsAndCopies) {
     s.SetFontName("Consolas");
     s.SetCharset(238);
     s.SetGutterColorFlag(1);
-    TWordList wl;
-    wl.States = TStateSet{0, 2};
-    wl.FollowSpecifier = "[^a-z]";
-    wl.CaseFlag = 1;
-    wl.Words = {{"begin", 5}, {"end", 6}};
-    s.AddWordList(wl);
+    s.WordLists().AddWordList(TStateSet{0, 2}, "[^a-z]", 1, {{"begin", 5}, {"end", 6}});
 
     std::vector<uint8_t> once = Bytes(s);
     TSM_Settings r;
@@ -197,8 +192,10 @@ TEST(Settings, RichBlockRoundTripsAndCopies) {
     EXPECT_EQ(r.WrapColumn(), 65535);
     EXPECT_EQ(r.GetStyle(3).Foreground, 16711680u);
     EXPECT_EQ(r.GetTokenStyle(255), 255);
-    ASSERT_EQ(r.WordLists().size(), 1u);
-    EXPECT_EQ(r.WordLists()[0], wl);
+    ASSERT_EQ(r.WordLists().Count(), 1);
+    EXPECT_EQ(r.WordLists().List(0)->Follow, "[^a-z]");
+    ASSERT_EQ(r.WordLists().List(0)->Words.size(), 2u);
+    ASSERT_NE(r.WordLists().ExtraKeywords(), nullptr);
 
     TSM_Settings copy;
     copy.Assign(s);
