@@ -1,0 +1,340 @@
+// Tests of the row list: cutting, normalisation, editing, lookups, columns and loading.
+#include "text/text_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "base/exceptions.h"
+#include "fake_view.h"
+#include "store_check.h"
+#include "text/text_normaliser.h"
+
+namespace tintora {
+namespace {
+
+using test::FakeView;
+using test::Rows;
+using test::RowsAreSound;
+
+void Load(TTextStore& store, const std::string& bytes) {
+    TMemoryStream s(bytes.data(), bytes.size());
+    store.LoadFromStream(s);
+}
+
+TEST(TextNormaliser, LineBreaksAndControlCharacters) {
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"a\r\nb", "a\rb"},
+        {"a\n\rb", "a\rb"},
+        {"a\nb", "a\rb"},
+        {"a\rb", "a\rb"},
+        {"\r\n\r\n", "\r\r"},
+        {"\n\r\n", "\r\r"},
+        {"\r\r\n", "\r\r"},
+        {"\n\n", "\r\r"},
+        {std::string("a\0b", 3), "a.b"},
+        {"a\tb\x1f\x7f\x80\xff", "a\tb.\x7f\x80\xff"},
+        {std::string("x\0", 2), "x."},  // the last character of a block too
+        {"\n", "\r"},                   // one character: only LF changes
+        {std::string("\0", 1), std::string("\0", 1)},
+        {"\x1b", "\x1b"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TTextNormaliser::NormaliseBlock(c.in), c.out) << c.in;
+}
+
+TEST(TextNormaliser, PiecesGiveTheSameAsOneBlock) {
+    std::mt19937 rng(7);
+    const char alphabet[] = "ab\r\n\t\0";
+    std::string in;
+    for (int i = 0; i < 5000; ++i) in += alphabet[rng() % 6];
+    TTextNormaliser n;
+    std::string out, buf(in.size(), '\0');
+    for (size_t pos = 0; pos < in.size();) {
+        size_t take = std::min<size_t>(1 + rng() % 7, in.size() - pos);
+        out.append(buf.data(), n.Feed(in.data() + pos, take, buf.data()));
+        pos += take;
+    }
+    EXPECT_EQ(out, test::ReferenceNormalise(in));
+}
+
+TEST(TextStore, LoadsCrLfAsOneBreak) {
+    TTextStore store;
+    Load(store, "a\r\nb");
+    EXPECT_EQ(Rows(store), (std::vector<std::string>{"a\r", "b"}));
+    EXPECT_EQ(store.CharCount(), 3);
+    EXPECT_EQ(store.LogicalLineCount(), 2);
+    EXPECT_TRUE(RowsAreSound(store));
+}
+
+TEST(TextStore, LongLineIsCutIntoContinuationRows) {
+    TTextStore store;
+    Load(store, std::string(5000, 'x'));
+    ASSERT_EQ(store.RowCount(), 3);
+    const TLineNode* r = store.First();
+    EXPECT_EQ(r->length, 2047);
+    EXPECT_EQ(r->marks, 0);
+    EXPECT_EQ(r->next->length, 2047);
+    EXPECT_EQ(r->next->marks, kMarkContinuation);
+    EXPECT_EQ(r->next->next->length, 906);
+    EXPECT_EQ(r->next->next->marks, kMarkContinuation);
+    EXPECT_EQ(store.LogicalLineCount(), 1);
+    EXPECT_TRUE(RowsAreSound(store));
+}
+
+TEST(TextStore, RowEndsAtCrOrAfter2047Characters) {
+    TTextStore store;
+    // 2046 characters and a CR as the 2047th: one row; then a row of 2047 and one more.
+    Load(store, std::string(2046, 'a') + "\r" + std::string(2048, 'b'));
+    ASSERT_EQ(store.RowCount(), 3);
+    EXPECT_TRUE(store.First()->EndsInCR());
+    EXPECT_EQ(store.First()->length, 2047);
+    EXPECT_EQ(store.First()->next->marks, 0);
+    EXPECT_EQ(store.Last()->length, 1);
+    EXPECT_TRUE(store.Last()->IsContinuation());
+}
+
+TEST(TextStore, BreakAcrossTheLoadBlockBoundaryCountsOnce) {
+    for (const char* pair : {"\r\n", "\n\r"}) {
+        TTextStore store;
+        std::string bytes(8191, 'x');
+        bytes += pair;  // its first byte is the 8192nd of the file
+        bytes += "y";
+        Load(store, bytes);
+        EXPECT_EQ(store.CharCount(), 8193);
+        EXPECT_EQ(store.LogicalLineCount(), 2);
+        EXPECT_EQ(store.Text().find('\r'), 8191u);
+        EXPECT_EQ(store.Text().rfind('\r'), 8191u);
+        EXPECT_TRUE(RowsAreSound(store));
+    }
+}
+
+TEST(TextStore, ControlBytesReadAsDotsWhereverTheyFall) {
+    TTextStore store;
+    std::string bytes(8191, 'x');
+    bytes += '\0';  // the last byte of the first block
+    bytes += std::string("a\0b\x01", 4);
+    Load(store, bytes);
+    EXPECT_EQ(store.Text().substr(8191), ".a.b.");
+}
+
+TEST(TextStore, ArbitraryBytesLoadAsTheReferenceRuleSays) {
+    std::mt19937 rng(11);
+    for (int round = 0; round < 20; ++round) {
+        std::string bytes(rng() % 30000, '\0');
+        const bool lineHeavy = round % 2;
+        for (auto& b : bytes) {
+            unsigned v = rng() % 256;
+            b = static_cast<char>(lineHeavy && v < 64 ? (v & 1 ? 13 : 10) : v);
+        }
+        TTextStore store;
+        Load(store, bytes);
+        ASSERT_EQ(store.Text(), test::ReferenceNormalise(bytes));
+        ASSERT_TRUE(RowsAreSound(store));
+    }
+}
+
+TEST(TextStore, EmptyStreamAndDeletingEverything) {
+    TTextStore store;
+    FakeView view;
+    store.InstallView(&view);
+    Load(store, "");
+    EXPECT_EQ(store.RowCount(), 0);
+    EXPECT_EQ(store.First(), nullptr);
+    Load(store, "ab\r\ncd");
+    store.Delete(0, store.CharCount());
+    EXPECT_EQ(store.RowCount(), 0);
+    EXPECT_EQ(store.CharCount(), 0);
+    EXPECT_EQ(store.LongestRow(), 0);
+    ASSERT_FALSE(view.changes.empty());
+    EXPECT_EQ(view.changes.back(), std::make_pair(0, 0));
+    store.RemoveView(&view);
+}
+
+TEST(TextStore, SingleCharacterIsInsertedInPlace) {
+    TTextStore store;
+    FakeView view;
+    store.InstallView(&view);
+    store.Insert(0, "abc\rdef");
+    TLineNode* row = store.First();
+    row->flags = 0;
+    store.Insert(1, "\t");
+    EXPECT_EQ(store.First(), row);  // same row, edited in place
+    EXPECT_EQ(row->Text(), "a\tbc\r");
+    EXPECT_EQ(row->flags, kRowRepaint | kRowRescan | kRowHasTab);
+    EXPECT_EQ(view.changes.back(), std::make_pair(1, 1));
+    for (int i = 0; i < 40; ++i) store.Insert(4, "z");  // grows past its first block
+    EXPECT_EQ(store.RowCount(), 2);
+    EXPECT_EQ(Rows(store)[0], "a\tbc" + std::string(40, 'z') + "\r");
+    EXPECT_TRUE(RowsAreSound(store));
+    store.RemoveView(&view);
+}
+
+TEST(TextStore, TypingIntoAFullRowAndBreakingLinesKeepsTheRules) {
+    TTextStore store;
+    store.Insert(0, std::string(2047, 'a') + "b");  // rows of 2047 and 1
+    store.Insert(10, "X");
+    EXPECT_TRUE(RowsAreSound(store));
+    EXPECT_EQ(store.CharCount(), 2049);
+    store.Insert(2047, "\n");  // a break ends the long line: the following row is no longer a continuation
+    EXPECT_TRUE(RowsAreSound(store));
+    store.Delete(2047, 2048);  // and joining them again
+    EXPECT_TRUE(RowsAreSound(store));
+    EXPECT_EQ(store.Text(), std::string(10, 'a') + "X" + std::string(2037, 'a') + "b");
+    // Appending after a final CR starts a new row.
+    store.Insert(store.CharCount(), "\r");
+    store.Insert(store.CharCount(), "q");
+    EXPECT_EQ(store.Last()->Text(), "q");
+    EXPECT_TRUE(RowsAreSound(store));
+}
+
+TEST(TextStore, DeletionJoinsHeadAndTail) {
+    TTextStore store;
+    FakeView view;
+    store.InstallView(&view);
+    store.Insert(0, "one\rtwo\rthree\rfour");
+    store.Delete(2, 10);  // "on" + "ree\r"
+    EXPECT_EQ(Rows(store), (std::vector<std::string>{"onree\r", "four"}));
+    EXPECT_EQ(view.changes.back(), std::make_pair(2, -8));
+    EXPECT_EQ(store.First()->flags & kRowRescan, kRowRescan);
+    store.Delete(5, 6);  // the line break
+    EXPECT_EQ(Rows(store), (std::vector<std::string>{"onreefour"}));
+    EXPECT_TRUE(RowsAreSound(store));
+    store.RemoveView(&view);
+}
+
+struct Tracked : TRowObject {
+    explicit Tracked(int* freed) : freed_(freed) {}
+    ~Tracked() override { ++*freed_; }
+    int* freed_;
+};
+
+TEST(TextStore, AttachedObjectFollowsTheFirstRowAndDiesWithIt) {
+    TTextStore store;
+    int freed = 0;
+    store.Insert(0, "ab\rcd\ref");
+    auto* first = new Tracked(&freed);
+    auto* second = new Tracked(&freed);
+    store.First()->object = first;
+    store.First()->next->object = second;
+    store.Insert(1, "x\ry");  // splits row 0: the object stays on the first part
+    EXPECT_EQ(store.First()->object, first);
+    EXPECT_EQ(first->Row(), store.First());
+    store.Delete(1, 7);  // joins rows: the second row's object goes
+    EXPECT_EQ(freed, 1);
+    EXPECT_EQ(store.First()->object, first);
+    store.Clear();
+    EXPECT_EQ(freed, 2);
+}
+
+TEST(TextStore, FindRowFromAnyStartingPoint) {
+    TTextStore store;
+    std::string text;
+    for (int i = 0; i < 500; ++i) text += std::to_string(i) + "\r";
+    store.Insert(0, text);
+    std::mt19937 rng(3);
+    for (int k = 0; k < 300; ++k) {
+        int line = static_cast<int>(rng() % 500);
+        int32_t start = static_cast<int32_t>(text.find(std::to_string(line) + "\r", line == 0 ? 0 : text.find("\r" + std::to_string(line) + "\r") + 1));
+        TRowPos p = store.FindRow(start + 1);
+        ASSERT_EQ(p.index, line);
+        ASSERT_EQ(p.start, start);
+        ASSERT_EQ(store.RowStart(line), start);
+        ASSERT_EQ(store.RowAt(line), p.row);
+    }
+    EXPECT_EQ(store.FindRow(store.CharCount()).row, store.Last());
+    EXPECT_EQ(store.RowStart(500), store.CharCount());
+}
+
+TEST(TextStore, ColumnsAndCharacterIndexes) {
+    TTextStore store;
+    store.Insert(0, "a\tbc\rxy");
+    const TLineNode* tabbed = store.First();
+    const TLineNode* last = store.Last();
+    // a at 0, the tab fills 1..3, b at 4, c at 5, the CR.
+    struct {
+        int32_t column, index;
+    } toIndex[] = {{0, 0}, {1, 1}, {3, 1}, {4, 2}, {5, 3}, {6, 4}, {40, 4}};
+    for (auto c : toIndex) EXPECT_EQ(store.ColumnToIndex(tabbed, c.column), c.index) << c.column;
+    EXPECT_EQ(store.IndexToColumn(tabbed, 2), 4);
+    EXPECT_EQ(store.IndexToColumn(tabbed, 9), 6);
+    EXPECT_EQ(store.ColumnToIndex(last, 1), 1);
+    EXPECT_EQ(store.ColumnToIndex(last, 9), 2);  // the end of the last row
+    EXPECT_EQ(store.IndexToColumn(last, 9), 2);
+}
+
+TEST(TextStore, RowToLogicalLine) {
+    TTextStore store;
+    store.Insert(0, "ab\r" + std::string(3000, 'x') + "\rz");
+    // Rows: "ab\r", 2047 x, 953 x + CR, "z".
+    EXPECT_EQ(store.RowToLine(1, 2).line, 1);
+    TLinePos p = store.RowToLine(3, 5);
+    EXPECT_EQ(p.line, 2);
+    EXPECT_EQ(p.character, 2047 + 4 + 1);
+    EXPECT_EQ(store.RowToLine(4, 1).line, 3);
+}
+
+TEST(TextStore, GetTextInEachLineBreakForm) {
+    TTextStore store;
+    store.Insert(0, "ab\ncd\n");
+    EXPECT_EQ(store.GetText(0, 6), "ab\rcd\r");
+    EXPECT_EQ(store.GetText(1, 5, TLineBreak::CRLF), "b\r\ncd");
+    EXPECT_EQ(store.GetText(0, 6, TLineBreak::LF), "ab\ncd\n");
+}
+
+TEST(TextStore, MissingFileRaisesAndKeepsTheText) {
+    TTextStore store;
+    store.Insert(0, "keep");
+    const std::string name = ::testing::TempDir() + "/no-such-file.txt";
+    try {
+        store.LoadFromFile(name);
+        FAIL();
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(std::string(e.what()), "File '" + name + "' cannot be opened for reading");
+    }
+    EXPECT_EQ(store.Text(), "keep");
+    EXPECT_THROW(store.LoadFromFile(::testing::TempDir()), EFOpenError);
+}
+
+TEST(TextStore, WordWrapSplitAndJoinKeepTheText) {
+    TTextStore store;
+    store.Insert(0, "hello world\rnext");
+    TLineNode* row = store.First();
+    TLineNode* tail = store.SplitRow(row, 6);
+    ASSERT_NE(tail, nullptr);
+    EXPECT_EQ(Rows(store), (std::vector<std::string>{"hello ", "world\r", "next"}));
+    EXPECT_TRUE(RowsAreSound(store));
+    EXPECT_EQ(store.FindRow(7).row, tail);
+    EXPECT_TRUE(store.JoinWithNext(row));
+    EXPECT_FALSE(store.JoinWithNext(row));  // ends in CR now
+    EXPECT_EQ(Rows(store), (std::vector<std::string>{"hello world\r", "next"}));
+    EXPECT_TRUE(RowsAreSound(store));
+}
+
+TEST(TextStore, NamedBookmarksFollowEdits) {
+    TTextStore store;
+    FakeView view;
+    store.InstallView(&view);
+    store.Insert(0, "0123456789");
+    store.Bookmarks().Add("a", 2);
+    store.Bookmarks().Add("b", 5);
+    store.Bookmarks().Add("c", 8);
+    store.Insert(5, "xx");  // at b's offset: b moves
+    EXPECT_EQ(store.Bookmarks().Find("a"), 2);
+    EXPECT_EQ(store.Bookmarks().Find("b"), 7);
+    EXPECT_EQ(store.Bookmarks().Find("c"), 10);
+    store.Delete(6, 10);  // b inside, c at the end of the range
+    EXPECT_EQ(store.Bookmarks().Find("b"), -1);
+    EXPECT_EQ(store.Bookmarks().Find("c"), 6);
+    EXPECT_EQ(view.freed, (std::vector<std::string>{"b"}));
+    store.Delete(0, store.CharCount());
+    EXPECT_EQ(store.Bookmarks().Count(), 0);
+    EXPECT_EQ(view.freed, (std::vector<std::string>{"b", "a", "c"}));
+    store.RemoveView(&view);
+}
+
+}  // namespace
+}  // namespace tintora

@@ -1,0 +1,59 @@
+// One screen row of the text store, its flag and mark bits, and the object a row may carry.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace tintora {
+
+struct TLineNode;
+
+// An object attached to a row (the control's line marks). The row owns it; the store keeps the
+// back reference up to date when the object moves to another row on a join or split.
+class TRowObject {
+public:
+    virtual ~TRowObject() = default;
+    TLineNode* Row() const { return row_; }
+
+private:
+    friend class TTextStore;
+    TLineNode* row_ = nullptr;
+};
+
+// Row flag bits.
+constexpr uint32_t kRowRepaint = 1;  // the row must be repainted
+constexpr uint32_t kRowRescan = 2;   // style bytes are stale
+constexpr uint32_t kRowHasTab = 4;   // the row holds a TAB: column arithmetic expands tabs
+
+// Marks word bits.
+constexpr uint16_t kMarkBookmarks = 0x03FF;     // bit n: numbered bookmark n
+constexpr uint16_t kMarkContinuation = 0x1000;  // the previous row does not end in CR
+
+constexpr int kMaxRowLength = 2047;
+constexpr char kCR = 13;
+
+// A row holds 1..2047 characters; a CR can only be its last character. The node and the text
+// it was created with live in one allocation (the text right behind the node); a row that
+// grows by in-place typing moves its text to a separate buffer with some slack.
+struct TLineNode {
+    TLineNode* next = nullptr;
+    TLineNode* prev = nullptr;
+    char* text = nullptr;        // length characters followed by a NUL that is not counted
+    uint8_t* styles = nullptr;   // one style byte per character, null until styled
+    TRowObject* object = nullptr;
+    uint32_t flags = 0;
+    int32_t textColor = -1;
+    int32_t backColor = -1;
+    uint16_t length = 0;     // characters, the terminating CR included
+    uint16_t marks = 0;      // numbered bookmarks and the continuation bit
+    uint16_t track = 0;      // line-track mark word, used by painting
+    uint16_t capacity = 0;   // characters the text buffer can hold without the NUL
+
+    std::string_view Text() const { return {text, length}; }
+    bool EndsInCR() const { return length > 0 && text[length - 1] == kCR; }
+    bool IsContinuation() const { return (marks & kMarkContinuation) != 0; }
+    bool HasTab() const { return (flags & kRowHasTab) != 0; }
+    bool TextIsInline() const { return text == reinterpret_cast<const char*>(this + 1); }
+};
+
+}  // namespace tintora

@@ -1,0 +1,158 @@
+// The text store's reading side: text extraction, writing, loading, columns and lines.
+#include <algorithm>
+#include <filesystem>
+#include <new>
+
+#include "base/exceptions.h"
+#include "base/format.h"
+#include "text/text_normaliser.h"
+#include "text/text_store.h"
+#include "text/text_view.h"
+
+namespace tintora {
+
+std::string TTextStore::GetText(int32_t start, int32_t end, TLineBreak form) {
+    start = std::clamp(start, 0, charCount_);
+    end = std::clamp(end, 0, charCount_);
+    if (start > end) std::swap(start, end);
+    std::string out;
+    if (start == end) return out;
+    out.reserve(static_cast<size_t>(end - start));
+    TRowPos p = FindRow(start);
+    int32_t local = start - p.start;
+    int32_t left = end - start;
+    for (TLineNode* r = p.row; r && left > 0; r = r->next, local = 0) {
+        int32_t take = std::min(left, r->length - local);
+        const char* s = r->text + local;
+        if (form == TLineBreak::Stored || s[take - 1] != kCR) {
+            out.append(s, static_cast<size_t>(take));
+        } else {
+            out.append(s, static_cast<size_t>(take - 1));
+            out += form == TLineBreak::LF ? "\n" : "\r\n";
+        }
+        left -= take;
+    }
+    return out;
+}
+
+int64_t TTextStore::WriteText(TStream& stream, TSaveFormat format, int32_t start, int32_t end) {
+    const TLineBreak form = format == sfUNIX                                    ? TLineBreak::LF
+                            : format == sfTEXT && selLineStyle_ == lsCRLF ? TLineBreak::CRLF
+                                                                            : TLineBreak::Stored;
+    start = std::clamp(start, 0, charCount_);
+    end = std::clamp(end, 0, charCount_);
+    if (start >= end) return 0;
+    std::string buffer;
+    buffer.reserve(64 * 1024 + 2 * kMaxRowLength);
+    int64_t written = 0;
+    auto flush = [&] {
+        written += static_cast<int64_t>(stream.Write(buffer.data(), buffer.size()));
+        buffer.clear();
+    };
+    TRowPos p = FindRow(start);
+    int32_t local = start - p.start;
+    int32_t left = end - start;
+    for (TLineNode* r = p.row; r && left > 0; r = r->next, local = 0) {
+        int32_t take = std::min(left, r->length - local);
+        const char* s = r->text + local;
+        if (form == TLineBreak::Stored || s[take - 1] != kCR) {
+            buffer.append(s, static_cast<size_t>(take));
+        } else {
+            buffer.append(s, static_cast<size_t>(take - 1));
+            buffer += form == TLineBreak::LF ? "\n" : "\r\n";
+        }
+        left -= take;
+        if (buffer.size() >= 64 * 1024) flush();
+    }
+    if (!buffer.empty()) flush();
+    return written;
+}
+
+void TTextStore::LoadFromStream(TStream& stream) {
+    try {
+        Clear();
+        // Read block by block; the normaliser keeps a CR that ends one block so that an LF
+        // starting the next one joins it.
+        TTextNormaliser normaliser;
+        char in[kBlockSize];
+        char out[kBlockSize];
+        for (;;) {
+            size_t got = stream.Read(in, sizeof in);
+            if (got == 0) break;
+            size_t n = normaliser.Feed(in, got, out);
+            InsertNormalised(charCount_, out, n);
+        }
+    } catch (const std::bad_alloc&) {
+        throw ETintEdit("Not enough memory for operation");
+    }
+}
+
+std::unique_ptr<TStream> TTextStore::OpenForReading(const std::string& fileName) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(fileName, ec);
+    const std::string message = Format("File '%s' cannot be opened for reading", fileName.c_str());
+    if (ec || !std::filesystem::exists(status) || std::filesystem::is_directory(status))
+        throw EFOpenError(message);
+    std::unique_ptr<TFileStream> file;
+    try {
+        file = std::make_unique<TFileStream>(fileName, TFileStream::OpenRead);
+    } catch (const EStreamError&) {
+        throw EFOpenError(message);
+    }
+    return file;
+}
+
+void TTextStore::LoadFromFile(const std::string& fileName) { LoadFromStream(*OpenForReading(fileName)); }
+
+// ---------------------------------------------------------------- columns and lines
+
+int32_t TTextStore::NextTabStop(int32_t column) const {
+    int32_t next = view_ ? view_->NextTabStop(column) : (column / 4 + 1) * 4;
+    return next > column ? next : column + 1;
+}
+
+int32_t TTextStore::ColumnToIndex(const TLineNode* row, int32_t column) const {
+    if (!row) return 0;
+    column = std::max(column, 0);
+    // Past the text: the last character of a row that another row follows, else the end of
+    // the text (before a final CR).
+    const int32_t past = row->next ? row->length - 1 : row->length - (row->EndsInCR() ? 1 : 0);
+    if (!row->HasTab()) return column < row->length ? column : past;
+    const int32_t chars = row->length - (row->EndsInCR() ? 1 : 0);
+    int32_t col = 0;
+    for (int32_t i = 0; i < chars; ++i) {
+        int32_t nextCol = row->text[i] == 9 ? NextTabStop(col) : col + 1;
+        if (column < nextCol) return i;
+        col = nextCol;
+    }
+    return past;
+}
+
+int32_t TTextStore::IndexToColumn(const TLineNode* row, int32_t index) const {
+    if (!row) return 0;
+    index = std::max(index, 0);
+    const int32_t endIndex = row->length - (row->EndsInCR() && row->next ? 1 : 0);
+    if (!row->HasTab()) return index >= row->length ? endIndex : index;
+    const int32_t upTo = std::min(index, endIndex);
+    int32_t col = 0;
+    for (int32_t i = 0; i < upTo; ++i) col = row->text[i] == 9 ? NextTabStop(col) : col + 1;
+    return col;
+}
+
+TLinePos TTextStore::RowToLine(int32_t row, int32_t column) {
+    TLinePos pos;
+    int32_t chars = 0;
+    TLineNode* r = first_;
+    for (int32_t i = 1; i < row && r; ++i, r = r->next) {
+        if (r->EndsInCR()) {
+            ++pos.line;
+            chars = 0;
+        } else {
+            chars += r->length;
+        }
+    }
+    pos.character = chars + (r ? ColumnToIndex(r, column - 1) : 0) + 1;
+    return pos;
+}
+
+}  // namespace tintora
