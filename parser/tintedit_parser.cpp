@@ -38,13 +38,22 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
 }  // namespace
 
 TTintEditParser::TTintEditParser(const std::string& name)
-    : name_(name), settings_(std::make_unique<TSM_Settings>()) {}
+    : name_(name), settings_(std::make_unique<TSM_Settings>()) {
+    compressor_.SetUseStreams(true);
+    compressor_.SetMode(cmoBlock);
+    SetExtraKeywords(&settings_->WordLists());
+}
 
 TTintEditParser::~TTintEditParser() {
     destroying_ = true;
     // The controls empty their slots and call DetachControl, which edits the list.
     std::vector<TParserClient*> users = attached_;
     for (TParserClient* c : users) c->ParserDestroyed(this);
+}
+
+int TTintEditParser::NextToken(TParserClient* control, TCharSource& source, int32_t& length) {
+    if (control && !IsAttached(control)) AttachControl(control);
+    return TTokenizer::NextToken(source, length);
 }
 
 void TTintEditParser::SetScript(const std::string& path) {

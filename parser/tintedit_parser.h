@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "base/sm_base.h"
 #include "base/stream.h"
+#include "highlight/compressor.h"
+#include "highlight/tokenizer.h"
 #include "parser/parser_client.h"
 #include "parser/parser_error.h"
 #include "parser/settings.h"
@@ -25,7 +28,9 @@ enum : int {
     ppAll = 31,
 };
 
-class TTintEditParser {
+// The tables and scan come from TTokenizer; the component adds the settings block, the stored
+// data, the script hook and the controls that use it.
+class TTintEditParser : public TTokenizer {
 public:
     // The version of the stored data this build writes, and the oldest it reads.
     static constexpr int kDataVersion = 51;
@@ -35,12 +40,14 @@ public:
     // which sits above this one. Compile errors propagate to the caller of ReloadScript.
     using ScriptCompiler = std::function<void(TTintEditParser& parser, const std::string& scriptText,
                                               const std::string& scriptPath)>;
+    // Shows an information message (the version error outside form loading, without a handler).
+    using MessageHandler = std::function<void(const std::string& text)>;
     // The control's options dialog: edits a copy of the settings block for the page set and
     // returns true on OK. Installed by the control layer.
     using OptionsDialog = std::function<bool(TSM_Settings& copy, int pages)>;
 
     explicit TTintEditParser(const std::string& name = std::string());
-    virtual ~TTintEditParser();
+    ~TTintEditParser() override;
     TTintEditParser(const TTintEditParser&) = delete;
     TTintEditParser& operator=(const TTintEditParser&) = delete;
 
@@ -73,6 +80,26 @@ public:
     void Loaded();
     bool Designing() const { return designing_; }
     void SetDesigning(bool on) { designing_ = on; }
+
+    // --- the stored data
+    // Version 51, the inner length, then the settings block and the tables compressed by block
+    // coding. Errors of the inner stream are raised again as "<name>: <message>".
+    void WriteData(TStream& stream) const;
+    // Clears everything, checks the version (see OnParserVersionError) and reads. Compressor
+    // errors arrive unchanged; errors of the inner stream as "<name>: <message>", with the
+    // tables filled up to the failure.
+    void ReadData(TStream& stream);
+    // Copies the compiled data of another parser through its stored form.
+    void Assign(const TTintEditParser& source);
+    // Anything else raises ETintEdit "Cannot assign a %s to %s".
+    void Assign(const TSM_Base* source);
+    // Empty tables and a settings block in its reset state.
+    void ClearAll();
+    static void SetMessageHandler(MessageHandler handler);
+
+    // A scan step that first attaches a control the parser does not know yet.
+    int NextToken(TParserClient* control, TCharSource& source, int32_t& length);
+    using TTokenizer::NextToken;
 
     // --- the settings block
     TSM_Settings& Settings() { return *settings_; }
@@ -111,6 +138,8 @@ public:
     std::vector<uint8_t> KeyAssignmentValue() const;
 
 private:
+    void VersionError(int readVersion);
+
     std::string name_;
     std::string script_;
     bool autoScriptUpdate_ = false;
@@ -121,6 +150,7 @@ private:
     bool designing_ = false;
     bool destroying_ = false;
     std::unique_ptr<TSM_Settings> settings_;
+    mutable TCompressor compressor_;
     std::vector<TParserClient*> attached_;
 };
 
