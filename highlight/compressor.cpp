@@ -2,6 +2,7 @@
 #include "highlight/compressor.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -348,11 +349,8 @@ private:
                     return;
                 }
             }
-            int i = 1;
-            for (; i < F; ++i) {
-                cmp = key[i] - text_[p + i];
-                if (cmp != 0) break;
-            }
+            int i = MatchLength(key, &text_[p]);
+            cmp = i < F ? key[i] - text_[p + i] : 0;
             if (i > kThreshold) {
                 int distance = ((r - p) & (N - 1)) - 1;
                 if (i > matchLength_) {
@@ -373,6 +371,25 @@ private:
         else
             lson_[dad_[p]] = r;
         dad_[p] = kNil;
+    }
+
+    // Length of the common prefix of a and b past their first byte, at most F; eight bytes
+    // at a time, since this comparison is where the coder spends most of its time.
+    static int MatchLength(const uint8_t* a, const uint8_t* b) {
+        int i = 1;
+        for (; i + 8 <= F; i += 8) {
+            uint64_t x;
+            uint64_t y;
+            std::memcpy(&x, a + i, 8);
+            std::memcpy(&y, b + i, 8);
+            if (x != y) {
+                if constexpr (std::endian::native == std::endian::little) return i + std::countr_zero(x ^ y) / 8;
+                while (a[i] == b[i]) ++i;
+                return i;
+            }
+        }
+        while (i < F && a[i] == b[i]) ++i;
+        return i;
     }
 
     void DeleteNode(int p) {
