@@ -1,0 +1,57 @@
+// An optional fast path for the searches: a character source that can hand out runs of text in
+// memory, and a source over one contiguous buffer that does.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "base/char_source.h"
+
+namespace tintora {
+
+// A run of the text in memory: characters [start, start + length) at data.
+struct TTextChunk {
+    const uint8_t* data = nullptr;
+    int32_t start = 0;
+    int32_t length = 0;
+};
+
+// Implemented beside TCharSource by sources that keep their text in memory (the whole text, or
+// one row at a time). The searches find it with dynamic_cast and then read memory directly
+// instead of calling Peek/Next per character. The chunk must contain `position`
+// (0 <= position < Length()) and stay valid until the source is moved or the text changes.
+class TChunkProvider {
+public:
+    virtual ~TChunkProvider() = default;
+    virtual TTextChunk ChunkAt(int32_t position) = 0;
+};
+
+// A character source over one contiguous buffer that also provides it as a single chunk; the
+// command-line tool and the benchmarks search through it.
+class TSpanCharSource final : public TCharSource, public TChunkProvider {
+public:
+    explicit TSpanCharSource(std::string_view text) : text_(text) {}
+    uint8_t Peek() override { return pos_ < text_.size() ? static_cast<uint8_t>(text_[pos_]) : 0; }
+    int32_t Position() override { return static_cast<int32_t>(pos_); }
+    void SetPosition(int32_t position) override {
+        pos_ = position < 0 ? 0 : static_cast<size_t>(position) > text_.size() ? text_.size()
+                                                                                : static_cast<size_t>(position);
+    }
+    bool AtEnd() override { return pos_ >= text_.size(); }
+    void Next() override {
+        if (pos_ < text_.size()) ++pos_;
+    }
+    void Previous() override {
+        if (pos_ > 0) --pos_;
+    }
+    int32_t Length() override { return static_cast<int32_t>(text_.size()); }
+    TTextChunk ChunkAt(int32_t) override {
+        return {reinterpret_cast<const uint8_t*>(text_.data()), 0, static_cast<int32_t>(text_.size())};
+    }
+
+private:
+    std::string_view text_;
+    size_t pos_ = 0;
+};
+
+}  // namespace tintora

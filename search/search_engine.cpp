@@ -1,0 +1,155 @@
+// TSearchEngine: the search side of the control's find and replace.
+#include "search/search_engine.h"
+
+#include <algorithm>
+
+#include "search/replace_template.h"
+
+namespace tintora {
+
+TSearchOutcome TSearchEngine::RegexFrom(TCharSource& source, std::string_view pattern, int32_t from, bool backward) {
+    TSearchOutcome o;
+    auto fail = [&](int id, int position, std::string message) {
+        o.error = true;
+        o.errorId = id;
+        o.errorPosition = position;
+        o.errorMessage = std::move(message);
+    };
+    if (!regex_.CompilePattern(pattern)) {
+        fail(regex_.ErrorId(), regex_.ErrorPosition(), RegexMessage(regex_.ErrorId()));
+        return o;
+    }
+    try {
+        source.SetPosition(from);
+        if (regex_.Search(&source, !backward)) {
+            int32_t start = regex_.LogPosition(0);
+            int32_t end = regex_.LogPosition(regex_.ElementCount());
+            // An empty match counts as none.
+            if (end > start) {
+                o.found = true;
+                o.start = start;
+                o.end = end;
+            }
+        }
+    } catch (const ERegularExpression& e) {
+        fail(e.Id(), e.Position(), e.what());
+    }
+    return o;
+}
+
+TSearchOutcome TSearchEngine::PlainFrom(TCharSource& source, std::string_view text, const TSearchOptions& options,
+                                        int32_t from) {
+    TSearchOutcome o;
+    int32_t at = plain_.Find(source, text, from, !options.Backward(), options.MatchCase(), options.WholeWord(),
+                             options.words);
+    if (at >= 0) {
+        o.found = true;
+        o.start = at;
+        o.end = at + static_cast<int32_t>(text.size());
+    }
+    return o;
+}
+
+TSearchOutcome TSearchEngine::SearchCore(TCharSource& source, std::string_view text, const TSearchOptions& options,
+                                         int32_t selStart, int32_t selEnd) {
+    const int32_t length = source.Length();
+    if (length <= 0) return {};
+    int32_t s = std::min(selStart, selEnd), e = std::max(selStart, selEnd);
+    const bool backward = options.Backward();
+    if ((backward && s <= 0) || (!backward && e >= length)) return {};
+    if (options.RegExpr()) return RegexFrom(source, text, backward ? s : e, backward);
+    return PlainFrom(source, text, options, s);
+}
+
+TSearchOutcome TSearchEngine::FindFromDialog(TCharSource& source, std::string_view text,
+                                             const TSearchOptions& options, int32_t selStart, int32_t selEnd,
+                                             int32_t lastHit) {
+    const int32_t length = source.Length();
+    int32_t s = std::min(selStart, selEnd), e = std::max(selStart, selEnd);
+    const bool backward = options.Backward();
+    if ((backward && s <= 0) || (!backward && e >= length)) return {};
+    int32_t start = e;
+    if (lastHit == s) {
+        if (backward) {
+            start = s - 1;
+        } else {
+            start = s + 1;
+        }
+    }
+    return FindAt(source, text, options, start);
+}
+
+TSearchOutcome TSearchEngine::FindAt(TCharSource& source, std::string_view text, const TSearchOptions& options,
+                                     int32_t from) {
+    if (options.RegExpr()) return RegexFrom(source, text, from, options.Backward());
+    return PlainFrom(source, text, options, from);
+}
+
+std::string TSearchEngine::ReplacementFor(TCharSource& source, std::string_view replaceText,
+                                          const TSearchOptions& options) {
+    if (!options.RegExpr()) return std::string(replaceText);
+    return ExpandReplacement(replaceText, regex_, source);
+}
+
+TReplaceAllResult TSearchEngine::ReplaceAll(TCharSource& source, std::string_view text, std::string_view replaceText,
+                                            const TSearchOptions& options, int32_t from) {
+    TReplaceAllResult result;
+    TSearchOptions forward = options;
+    forward.flags &= static_cast<uint8_t>(~ksfBackward);
+    const int32_t length = source.Length();
+    std::vector<TReplacement> found;
+    int32_t at = std::max(from, 0);
+    while (at < length) {
+        TSearchOutcome o = FindAt(source, text, forward, at);
+        if (o.error) {
+            if (o.errorId != kReNoError && !regex_.Pattern().empty()) {
+                result.failure = o;  // a search error: what was collected so far is dropped
+            } else {
+                result.compileError = true;
+            }
+            return result;
+        }
+        if (!o.found) break;
+        found.push_back({o.start, o.end - o.start, ReplacementFor(source, replaceText, forward)});
+        at = o.end;  // non-overlapping; every match is at least one character long
+    }
+    int64_t shift = 0;
+    for (TReplacement& r : found) {
+        r.start = static_cast<int32_t>(r.start + shift);
+        shift += static_cast<int64_t>(r.text.size()) - r.length;
+    }
+    if (!found.empty()) result.caret = found.back().start;
+    result.edits = std::move(found);
+    return result;
+}
+
+void AdjustSelectionForFindNext(std::string_view selectedText, std::string_view searchText, bool forward,
+                                int32_t& selStart, int32_t& selEnd) {
+    int32_t s = std::min(selStart, selEnd);
+    if (forward && !searchText.empty() && SameTextIgnoringCase(selectedText, searchText)) {
+        selStart = selEnd = s + 1;
+    }
+}
+
+std::string ApplyReplacements(std::string text, const std::vector<TReplacement>& edits) {
+    for (const TReplacement& r : edits) {
+        if (r.start < 0 || static_cast<size_t>(r.start) > text.size()) break;
+        text.replace(static_cast<size_t>(r.start), static_cast<size_t>(r.length), r.text);
+    }
+    return text;
+}
+
+std::string NotFoundText(std::string_view searchText) {
+    return "Search string \"" + std::string(searchText) + "\" not found.";
+}
+
+std::string RegexErrorBoxText(std::string_view message, std::string_view pattern, int errorPosition) {
+    return std::string(message) + "\r\n" + std::string(pattern) + "\r\n" +
+           std::string(static_cast<size_t>(std::max(0, errorPosition - 1)), ' ') + "^";
+}
+
+std::string ReplaceQuestionText(std::string_view findText, std::string_view replacement) {
+    return "Replace this occurence of '" + std::string(findText) + "' with '" + std::string(replacement) + "' ?";
+}
+
+}  // namespace tintora
