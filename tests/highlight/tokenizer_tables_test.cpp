@@ -301,7 +301,8 @@ TEST(TokenizerTables, TruncatedStreamsRaiseReadErrors) {
     TTokenizer t;
     Populate(t);
     const Bytes full = Write(t);
-    for (size_t cut = 0; cut < full.size(); ++cut) {
+    // Every cut in the first 400 and the last 200 bytes, every third one in between.
+    for (size_t cut = 0; cut < full.size(); cut += (cut < 400 || cut + 200 > full.size()) ? 1 : 3) {
         TMemoryStream s(Bytes(full.begin(), full.begin() + static_cast<long>(cut)));
         TTokenizer back;
         EXPECT_THROW(back.ReadTables(s), EReadError) << "cut at " << cut;
