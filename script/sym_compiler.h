@@ -41,6 +41,8 @@ public:
     [[noreturn]] void Error(const std::string& text) const;
     // Raises ESYM_COMP_ERROR at the reading position.
     [[noreturn]] void ErrorHere(const std::string& text) const;
+    // Raises ESYM_COMP_ERROR at a position taken earlier (0-based).
+    [[noreturn]] void ErrorAt(const std::string& text, int line, int column) const { Raise(text, line, column); }
 
     // The reading position (0-based) in the innermost file being read.
     int Line() const;
