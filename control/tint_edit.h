@@ -1,0 +1,470 @@
+// The editor control: TCustomTintEdit with its state, properties, events and the message
+// dispatcher every change goes through, and TTintEdit with the published parser slots.
+//
+// A host (the Qt widget, or a test's fake host) gives the control its window with
+// AttachHost() and forwards its events through TControlEvents. Everything else -- the
+// application, the string list `Lines`, the text model -- reaches the control through
+// Perform() with the edit-control and SMM_ message numbers of control/edit_messages.h; the
+// properties and methods below are thin wrappers around it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/stream.h"
+#include "control/display_columns.h"
+#include "control/edit_messages.h"
+#include "parser/options.h"
+#include "parser/parser_client.h"
+#include "platform/control_events.h"
+#include "platform/font.h"
+#include "platform/graphics_types.h"
+#include "text/text_store.h"
+#include "text/text_view.h"
+
+namespace tintora {
+
+class TSM_Settings;
+class TTintEditParser;
+class TTintEditStrings;
+class TTextEditor;
+class TUndoStack;
+class TClipboard;
+
+// What changed since OnChange last fired.
+enum TChangeKind : uint32_t {
+    ckSelection = 0x01,  // selection or caret
+    ckText = 0x02,
+    ckView = 0x04,    // size, enable, scroll, paint
+    ckStyle = 0x08,   // colours, fonts or styles
+    ckLayout = 0x40,  // options or wrap layout
+};
+using TChangeKinds = uint32_t;
+
+enum class TScrollBars : uint8_t { None, Horizontal, Vertical, Both };
+enum class TBorderStyle : uint8_t { None, Single };
+
+// Formats copy puts on the clipboard (a set: combine the bits).
+enum TSM_Clipformat : uint8_t { smTEXT = 1, smRTF = 2 };
+
+constexpr int kParserSlots = 6;
+
+// Source-type bits of a paste or drop (TSourceTypes), handed to OnDataDrop, which may change them.
+enum TSourceType : uint16_t {
+    stFiles = 0x0001,
+    stUnicodeText = 0x0002,
+    stText = 0x0004,
+    stHTML = 0x0100,
+    stFromClipboard = 0x0200,  // the data comes from the clipboard
+    stPreserveHTML = 0x0400,   // a drop: leave HTML unfiltered (and insert file names as text)
+    stFilesEvent = 0x0800,     // a drop: hand file lists to OnFilesDropped
+    stRefuse = 0x1000,         // refuse the drop
+    stHTMLFragment = 0x2000,   // take only the HTML fragment
+    stHTMLFromTag = 0x4000,    // take the HTML from its first "<"
+};
+using TSourceTypes = uint16_t;
+
+// The filter applied to pasted and dropped HTML, as the source-type bits ask.
+std::string FilterHtml(const std::string& text, TSourceTypes sourceTypes);
+
+class TCustomTintEdit : public TControlEvents, public TTextView, public TParserClient {
+public:
+    TCustomTintEdit();
+    ~TCustomTintEdit() override;
+    TCustomTintEdit(const TCustomTintEdit&) = delete;
+    TCustomTintEdit& operator=(const TCustomTintEdit&) = delete;
+
+    // ---- the message interface
+    // Every state change goes through here; see control/edit_messages.h for the numbers.
+    // A message the control does not know answers 0.
+    TLResult Perform(uint32_t msg, TWParam wParam = 0, TLParam lParam = 0);
+
+    // ---- text
+    std::string Text();
+    void SetText(const std::string& text);
+    TTintEditStrings& Lines() { return *lines_; }
+    // Empties the text and records a save point.
+    void Clear();
+    void SelectAll();
+    // Deletes the selection.
+    void ClearSelection();
+    std::string SelText();
+    void SetSelText(const std::string& text);
+    int32_t SelStart();
+    void SetSelStart(int32_t value);
+    // |caret - anchor|, plus one per line end inside the selection with lsCRLF.
+    int32_t SelLength();
+    // Counts store characters (a line end counts one).
+    void SetSelLength(int32_t value);
+    int32_t Anchor() const { return anchor_; }
+    int32_t Caret() const { return caret_; }
+    int32_t CharCount() const;
+
+    void LoadFromFile(const std::string& fileName);
+    void SaveToFile(const std::string& fileName);
+    void LoadFromStream(TStream& stream);
+    void SaveToStream(TStream& stream);
+    TSaveFormat SaveFormat() const { return saveFormat_; }
+    void SetSaveFormat(TSaveFormat format) { saveFormat_ = format; }
+    TSelLineStyle SelLineStyle() const;
+    void SetSelLineStyle(TSelLineStyle style);
+
+    bool Modified();
+    // false records a save point; true does nothing.
+    void SetModified(bool value);
+    bool CanUndo();
+    bool CanRedo();
+    void Undo();
+    void Redo();
+
+    void CutToClipboard();
+    void CopyToClipboard();
+    void PasteFromClipboard();
+    uint8_t ClipCopyFormats() const { return clipCopyFormats_; }
+    void SetClipCopyFormats(uint8_t formats) { clipCopyFormats_ = formats; }
+    // Where the clipboard operations go; by default the host's clipboard.
+    void SetClipboard(TClipboard* clipboard) { clipboard_ = clipboard; }
+    // The RTF writer for copies with smRTF: the document for the offsets [start, end). Until one
+    // is installed, copy puts plain text only.
+    using TRangeWriter = std::function<std::string(int32_t start, int32_t end)>;
+    void SetRtfWriter(TRangeWriter writer) { rtfWriter_ = std::move(writer); }
+
+    // ---- view
+    int32_t TopRow() const { return topRow_; }
+    void SetTopRow(int32_t row) override;
+    int32_t LeftColumn() const { return leftColumn_; }
+    void SetLeftColumn(int32_t column);
+    int32_t VisibleColumns() const { return visibleColumns_; }
+    int32_t VisibleRows() const { return visibleRows_; }
+    int32_t CellWidth() const { return cellWidth_; }
+    int32_t RowHeight() const { return rowHeight_; }
+    bool FixedPitch() const { return fixedPitch_; }
+    // Gutter width + margin with the gutter shown, else the margin alone.
+    int32_t TextLeftEdge() const;
+    bool InsertMode() const { return insertMode_; }
+    void SetInsertMode(bool on);
+    // Scrolls as needed so that the caret is visible.
+    void ScrollCaretIntoView();
+
+    // ---- properties kept in the current settings block
+    TSMOptions Options() const;
+    void SetOptions(TSMOptions options);
+    uint32_t OptionWord() const;
+    bool HasOption(TSMOption option) const;
+    bool WordWrap() override;
+    void SetWordWrap(bool on);
+    int32_t Gutter() const;
+    // 0, or 34 up to 20 % of the client width; other values are ignored.
+    void SetGutter(int32_t pixels);
+    int32_t Margin() const;
+    // Ignored when greater than the character cell width.
+    void SetMargin(int32_t pixels);
+    int32_t RightMargin() const;
+    void SetRightMargin(int32_t column);
+    int32_t WrapAtColumn() const;
+    void SetWrapAtColumn(int32_t column);
+    int32_t IndentStep() const;
+    // 1..19; other values are ignored.
+    void SetIndentStep(int32_t step);
+    int32_t TabDefault() const;
+    // Raises ETintEdit "=Illegal default tab stop value, must be > 0" for values below 1.
+    void SetTabDefault(int32_t width);
+    std::string TabColumns() const;
+    // One-based columns separated by blanks or semicolons; raises ETintEdit on a bad text.
+    void SetTabColumns(const std::string& text);
+    TTabStops TabStops() const;
+    TColor MarginColor() const;
+    void SetMarginColor(TColor color);
+    TColor GutterColor() const;
+    void SetGutterColor(TColor color);
+    TColor SelTextColor() const;
+    void SetSelTextColor(TColor color);
+    TColor SelTextBack() const;
+    void SetSelTextBack(TColor color);
+    TColor DefTextColor() const;
+    void SetDefTextColor(TColor color);
+    TColor DefBackColor() const;
+    void SetDefBackColor(TColor color);
+    uint8_t DefFontStyle() const;
+    void SetDefFontStyle(uint8_t style);
+    std::string WrapOverride() const;
+    void SetWrapOverride(const std::string& chars);
+    // The control's font: name, size and character set of the current settings block.
+    TLogFont Font() const;
+    void SetFont(const TLogFont& font);
+
+    // ---- properties of the control itself
+    bool HideSelection() const { return hideSelection_; }
+    void SetHideSelection(bool on);
+    bool ShowFocusLine() const { return showFocusLine_; }
+    void SetShowFocusLine(bool on);
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool on) { readOnly_ = on; }
+    bool WantReturns() const { return wantReturns_; }
+    void SetWantReturns(bool on) { wantReturns_ = on; }
+    bool WantTab() const { return wantTab_; }
+    void SetWantTab(bool on) { wantTab_ = on; }
+    bool MonoPrint() const { return monoPrint_; }
+    void SetMonoPrint(bool on) { monoPrint_ = on; }
+    TScrollBars ScrollBars() const { return scrollBars_; }
+    void SetScrollBars(TScrollBars bars);
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TBorderStyle style) { borderStyle_ = style; }
+    const std::string& Title() const { return title_; }
+    void SetTitle(const std::string& title) { title_ = title; }
+    std::string Version() const;
+
+    // ---- settings and parsers
+    // The current settings block: the active parser's, or the control's own.
+    TSM_Settings& Settings() const { return *settings_; }
+    TSM_Settings& OwnSettings() const { return *ownSettings_; }
+    // Slots count from 1 to 6; an empty slot holds nullptr.
+    TTintEditParser* Parser(int slot) const;
+    void SetParser(int slot, TTintEditParser* parser);
+    int ActiveParser() const { return activeParser_; }
+    // Raises ETintEdit "Parser index out of range" outside 1..6.
+    void SetActiveParser(int slot);
+    TTintEditParser* CurrentParser() const { return Parser(activeParser_); }
+
+    // ---- state for the renderer and tests
+    TTextStore& Store() const { return *store_; }
+    TChangeKinds PendingChanges() const { return pending_; }
+    bool UpdateLocked() const { return updateLock_; }
+    bool RedrawEnabled() const { return redraw_; }
+    // Asks for every visible row to be drawn on the next paint.
+    void InvalidateAll();
+
+    // ---- events
+    std::function<void(TCustomTintEdit& sender)> OnChange;
+    std::function<void(TCustomTintEdit& sender, int32_t start, int32_t extent)> OnTextChange;
+    // Before a typed character is handled; setting the key to 0 drops it.
+    std::function<void(TCustomTintEdit& sender, uint8_t& key)> OnKeyPress;
+    // Before a key is handled; setting the key to 0 drops it.
+    std::function<void(TCustomTintEdit& sender, uint16_t& key, keys::TShiftState shift)> OnKeyDown;
+    std::function<void(TCustomTintEdit& sender, int32_t lineNo)> OnGutterClick;
+    // A paste or drop is about to read its data; the handler may change the source types.
+    std::function<void(TCustomTintEdit& sender, TSourceTypes& sourceTypes)> OnDataDrop;
+
+    // ---- TControlEvents (the host forwards its window's events)
+    void AttachHost(THostWindow* host) override;
+    THostWindow* Host() const { return host_; }
+    void Paint(TSurface& surface, const TRect& rect) override;
+    void Resize(int32_t width, int32_t height) override;
+    bool KeyDown(uint16_t key, keys::TShiftState shift) override;
+    void KeyPress(uint8_t ch) override;
+    void KeyUp(uint16_t key, keys::TShiftState shift) override;
+    uint32_t DlgCode() override;
+    void MouseDown(keys::TMouseButton button, keys::TShiftState shift, int32_t x, int32_t y) override;
+    void MouseMove(keys::TShiftState shift, int32_t x, int32_t y) override;
+    void MouseUp(keys::TMouseButton button, keys::TShiftState shift, int32_t x, int32_t y) override;
+    void DoubleClick(keys::TMouseButton button, keys::TShiftState shift, int32_t x, int32_t y) override;
+    bool MouseWheel(int32_t delta, keys::TShiftState shift, int32_t x, int32_t y) override;
+    void MouseLeave() override;
+    void FocusIn() override;
+    void FocusOut() override;
+    void Scroll(TScrollBarKind bar, TScrollCode code, int32_t pos) override;
+    void Timer(int32_t id) override;
+    TDropEffect DragOver(const std::string& text, keys::TShiftState shift, int32_t x, int32_t y) override;
+    void DragLeave() override;
+    TDropEffect Drop(const std::string& text, keys::TShiftState shift, int32_t x, int32_t y) override;
+    void FilesDropped(const std::vector<std::string>& paths, int32_t x, int32_t y) override;
+
+    // ---- TTextView (the text model's questions and notifications)
+    void GetSelection(int32_t& anchor, int32_t& caret) override;
+    void SetSelection(int32_t anchor, int32_t caret, bool repaint) override;
+    void TextChanged(int32_t start, int32_t extent) override;
+    void TextLoaded() override;
+    int32_t FirstVisibleRow() override { return topRow_; }
+    int32_t VisibleRowCount() override { return visibleRows_; }
+    int32_t NextTabStop(int32_t column) override;
+    void Beep() override;
+    void ReplayStep() override;
+    void ReplayFinished() override;
+
+    // ---- TParserClient
+    void RefreshParser() override;
+    void ApplySettings() override;
+    void ParserDestroyed(TTintEditParser* parser) override;
+
+    // ---- geometry helpers shared by painting, caret and mouse
+    // Pixel position of an offset: the row's top (negative when the row is off screen) and x.
+    TPoint PosFromChar(int32_t offset);
+    // The offset under a client point (clamped to the text).
+    int32_t CharFromPos(int32_t x, int32_t y);
+    // The row index under a client y (may be past the last row).
+    int32_t RowFromY(int32_t y) const;
+
+protected:
+    // The change notification: fires OnChange once for the collected changes, unless the update
+    // lock, a load or a redraw switch holds it back.
+    virtual void Change();
+    void AddChange(TChangeKinds kinds) { pending_ |= kinds; }
+
+private:
+    friend class TTintEditStrings;
+
+    // One operation: the change notification waits until the outermost one ends, so that an
+    // operation made of several messages reports its changes once.
+    class TOperation {
+    public:
+        explicit TOperation(TCustomTintEdit& edit) : edit_(edit) { ++edit_.depth_; }
+        ~TOperation();
+        TOperation(const TOperation&) = delete;
+        TOperation& operator=(const TOperation&) = delete;
+
+    private:
+        TCustomTintEdit& edit_;
+    };
+
+    TLResult Dispatch(uint32_t msg, TWParam wParam, TLParam lParam);
+
+    // ---- message handlers (tint_edit_messages.cpp)
+    TLResult DoSetText(const char* text);
+    TLResult DoGetText(TWParam count, char* buffer);
+    TLResult DoGetTextLength();
+    TLResult DoSetSel(int32_t anchor, int32_t caret, bool repaint);
+    TLResult DoSelection(TWParam wParam, TSelectionPair* pair);
+    TLResult DoOptions(TWParam wParam, uint32_t word);
+    TLResult DoReplaceSel(const char* text, bool repaint);
+    TLResult DoUpdateLock(TWParam wParam, TLParam lParam);
+    TLResult DoLoadStream(TStream* stream);
+    TLResult DoSaveStream(TWParam form, TStream* stream);
+    TLResult DoModified(TWParam wParam, TLParam lParam);
+    TLResult DoGetLine(int32_t row, char* buffer);
+    TLResult DoLineIndex(int32_t row);
+    TLResult DoLineLength(int32_t offset);
+    TLResult DoLineFromChar(int32_t offset);
+    TLResult DoGetTextBuf(TWParam capacity, char* buffer);
+    TLResult DoUndoStack(TWParam wParam, TLParam lParam);
+    TLResult DoTextStore(TWParam wParam, TLParam lParam);
+    TLResult DoSetRedraw(bool on);
+
+    // ---- text helpers (tint_edit.cpp)
+    TRowText RowTextOf(const TLineNode* row) const;
+    // Row index of an offset and the offset's display column in it.
+    int32_t RowOfOffset(int32_t offset);
+    int32_t ColumnOfOffset(int32_t offset);
+    // Offset of (row, display column), the column clamped to the row.
+    int32_t OffsetOfColumn(int32_t row, int32_t column);
+    void MarkRowsForRepaint(int32_t from, int32_t to);
+    void MarkSelectionRows(int32_t a, int32_t b);
+    void Invalidate();
+    void SelectSettings(TSM_Settings* block);
+    void ApplySettingsBlock(bool restyle);
+    void LoadText(TStream& stream);
+    void Relayout();
+
+    // ---- painting (tint_edit_paint.cpp)
+    void ComputeMetrics(TSurface& surface);
+    void EnsureMetrics();
+    void RenderRows(TSurface& surface, const TRect& area);
+    void PaintRow(TSurface& surface, TLineNode* row, int32_t rowStart, int32_t y, bool selShown, int32_t selA,
+                  int32_t selB);
+    void PaintGutter(TSurface& surface, TLineNode* row, int32_t y, int32_t lineNo, bool startsLine);
+    void PaintFocusLine(TSurface& surface);
+    void PlaceCaret();
+    TColor Resolve(TColor c) const;
+
+    // ---- scrolling (tint_edit_scroll.cpp)
+    void UpdateScrollBars();
+    void ScrollTo(int32_t column, int32_t row);
+    int32_t VerticalScale() const;
+    int32_t WidestColumns() const;
+    void DoScroll(TScrollBarKind bar, int32_t code, int32_t pos);
+
+    // ---- caret and mouse (tint_edit_mouse.cpp)
+    void PlaceCaretAt(int32_t offset, bool extend);
+
+    // ---- clipboard (tint_edit_clipboard.cpp)
+    TLResult DoCopy();
+    TLResult DoCut();
+    TLResult DoPaste();
+    TClipboard* ActiveClipboard() const;
+
+    THostWindow* host_ = nullptr;
+    TClipboard* clipboard_ = nullptr;
+    TRangeWriter rtfWriter_;
+
+    std::unique_ptr<TTextStore> ownStore_;
+    TTextStore* store_ = nullptr;
+    std::unique_ptr<TTextEditor> editor_;
+    std::unique_ptr<TSM_Settings> ownSettings_;
+    TSM_Settings* settings_ = nullptr;
+    std::unique_ptr<TTintEditStrings> lines_;
+    std::array<TTintEditParser*, kParserSlots> parsers_{};
+    int activeParser_ = 1;
+    uint32_t lastOptionWord_ = 0;
+    int32_t lastWrapColumn_ = 0;
+
+    int32_t anchor_ = 0;
+    int32_t caret_ = 0;
+    int32_t desiredColumn_ = 0;
+    int32_t topRow_ = 0;
+    int32_t leftColumn_ = 0;
+    int32_t cellWidth_ = 7;
+    int32_t cellHeight_ = 17;
+    int32_t leading_ = 1;
+    int32_t rowHeight_ = 18;
+    int32_t advance_ = 7;
+    bool fixedPitch_ = true;
+    bool metricsValid_ = false;
+    int32_t visibleColumns_ = 80;
+    int32_t visibleRows_ = 40;
+    int32_t clientWidth_ = 0;
+    int32_t clientHeight_ = 0;
+
+    int depth_ = 0;
+    bool redraw_ = true;
+    bool updateLock_ = false;
+    bool loading_ = false;
+    bool destroying_ = false;
+    bool fullRepaint_ = true;
+    bool focused_ = false;
+    TChangeKinds pending_ = 0;
+    bool insertMode_ = true;
+
+    bool hideSelection_ = true;
+    bool showFocusLine_ = false;
+    bool readOnly_ = false;
+    bool wantReturns_ = true;
+    bool wantTab_ = true;
+    bool monoPrint_ = true;
+    TScrollBars scrollBars_ = TScrollBars::Both;
+    TBorderStyle borderStyle_ = TBorderStyle::Single;
+    uint8_t clipCopyFormats_ = smTEXT | smRTF;
+    TSaveFormat saveFormat_ = sfTEXT;
+    std::string title_;
+
+    // mouse state
+    int clickCount_ = 4;
+    uint32_t lastClickTick_ = 0;
+    int32_t lastClickRow_ = -1;
+    bool mouseSelecting_ = false;
+    bool pendingDrag_ = false;
+    int32_t pendingDragOffset_ = 0;
+
+    TDisplayRow display_;
+};
+
+// The variant the main window places on its form: the six parser slots published.
+class TTintEdit : public TCustomTintEdit {
+public:
+    TTintEditParser* Parser1() const { return Parser(1); }
+    TTintEditParser* Parser2() const { return Parser(2); }
+    TTintEditParser* Parser3() const { return Parser(3); }
+    TTintEditParser* Parser4() const { return Parser(4); }
+    TTintEditParser* Parser5() const { return Parser(5); }
+    TTintEditParser* Parser6() const { return Parser(6); }
+    void SetParser1(TTintEditParser* p) { SetParser(1, p); }
+    void SetParser2(TTintEditParser* p) { SetParser(2, p); }
+    void SetParser3(TTintEditParser* p) { SetParser(3, p); }
+    void SetParser4(TTintEditParser* p) { SetParser(4, p); }
+    void SetParser5(TTintEditParser* p) { SetParser(5, p); }
+    void SetParser6(TTintEditParser* p) { SetParser(6, p); }
+};
+
+}  // namespace tintora

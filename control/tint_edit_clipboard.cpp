@@ -1,0 +1,109 @@
+// Cut, copy and paste of the editor control through the clipboard interface, each as one
+// undo group, with the filter that trims pasted or dropped HTML.
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "control/tint_edit.h"
+#include "platform/clipboard.h"
+#include "text/text_editor.h"
+
+namespace tintora {
+
+namespace {
+constexpr int32_t kGroupPaste = 16;
+constexpr int32_t kGroupCut = 17;
+}  // namespace
+
+std::string FilterHtml(const std::string& text, TSourceTypes sourceTypes) {
+    if (!(sourceTypes & stHTML) || (sourceTypes & stPreserveHTML)) return text;
+    if (!(sourceTypes & (stHTMLFromTag | stHTMLFragment))) return text;
+    size_t tag = text.find('<');
+    std::string out = tag == std::string::npos ? std::string() : text.substr(tag);
+    if (sourceTypes & stHTMLFragment) {
+        static const std::string kStart = "<!--StartFragment-->";
+        static const std::string kEnd = "<!--EndFragment-->";
+        size_t start = out.find(kStart);
+        if (start != std::string::npos) {
+            size_t end = out.find(kEnd, start);
+            if (end != std::string::npos && end > start + 20) {
+                size_t from = start + kStart.size();
+                out = out.substr(from, end - from);
+            }
+        }
+    }
+    return out;
+}
+
+TClipboard* TCustomTintEdit::ActiveClipboard() const {
+    if (clipboard_) return clipboard_;
+    return host_ ? host_->Clipboard() : nullptr;
+}
+
+TLResult TCustomTintEdit::DoCopy() {
+    TClipboard* clip = ActiveClipboard();
+    if (!clip) return 0;
+    int32_t a = std::min(anchor_, caret_), b = std::max(anchor_, caret_);
+    // Copying nothing leaves the clipboard as it is rather than emptying it.
+    if (a == b) return 0;
+    std::vector<std::pair<TClipFormat, std::string>> items;
+    if (clipCopyFormats_ & smTEXT) items.emplace_back(TClipFormat::Text, store_->GetText(a, b, TLineBreak::CRLF));
+    if ((clipCopyFormats_ & smRTF) && rtfWriter_) items.emplace_back(TClipFormat::Rtf, rtfWriter_(a, b));
+    if (items.empty()) return 0;
+    clip->SetData(items);
+    return 1;
+}
+
+TLResult TCustomTintEdit::DoCut() {
+    if (readOnly_) return 0;
+    if (anchor_ == caret_) return 0;
+    editor_->OpenGroup(kGroupCut);
+    DoCopy();
+    DoReplaceSel(nullptr, true);
+    editor_->CloseGroup(kGroupCut);
+    return 1;
+}
+
+TLResult TCustomTintEdit::DoPaste() {
+    if (readOnly_) return 0;
+    TClipboard* clip = ActiveClipboard();
+    if (!clip) return 0;
+    TSourceTypes types = 0;
+    if (clip->HasFormat(TClipFormat::Html)) types |= stHTML;
+    if (clip->HasFormat(TClipFormat::Text)) types |= stText;
+    if (!types) return 0;
+    types |= stFromClipboard;
+    if (OnDataDrop) OnDataDrop(*this, types);
+    std::optional<std::string> data;
+    if (types & stText) data = clip->GetText(TClipFormat::Text);
+    else if (types & stHTML) data = clip->GetText(TClipFormat::Html);
+    else return 0;
+    if (!data) return 0;
+    // The clipboard block ends at its first NUL, as a C string does.
+    std::string text = data->substr(0, data->find('\0'));
+    if (text.empty()) return 0;
+    if (types & stHTML && !(types & stText)) text = FilterHtml(text, types);
+
+    bool wasOn = redraw_;
+    if (wasOn) redraw_ = false;
+    editor_->OpenGroup(kGroupPaste);
+    try {
+        TMemoryStream stream(text.data(), text.size());
+        MarkSelectionRows(anchor_, caret_);
+        editor_->ReplaceSelectionFromStream(stream);
+        AddChange(ckText | ckSelection);
+    } catch (...) {
+        editor_->CloseGroup(kGroupPaste);
+        redraw_ = wasOn;
+        throw;
+    }
+    editor_->CloseGroup(kGroupPaste);
+    redraw_ = wasOn;
+    ScrollCaretIntoView();
+    UpdateScrollBars();
+    Change();
+    InvalidateAll();
+    return 1;
+}
+
+}  // namespace tintora
