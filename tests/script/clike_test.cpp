@@ -1,0 +1,147 @@
+// Compiles a small C-like language from its script and tokenizes a real C file with it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/char_source.h"
+#include "parser/tintedit_parser.h"
+#include "script/compile_script.h"
+#include "script/script_error.h"
+
+using namespace tintora;
+
+namespace {
+
+const std::string kDataDir = std::string(TINTORA_SOURCE_DIR) + "/tests/script/data/";
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Line ends as the control keeps them: one CR each.
+std::string AsControlText(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        out.push_back(text[i] == '\n' ? '\r' : text[i]);
+    }
+    return out;
+}
+
+struct Token {
+    int32_t offset;
+    int32_t length;
+    int token;
+};
+
+std::vector<Token> Scan(TTintEditParser& parser, const std::string& text) {
+    TBufferCharSource source(text);
+    parser.ResetState(0);
+    std::vector<Token> out;
+    while (!source.AtEnd()) {
+        int32_t start = source.Position();
+        int32_t length = 0;
+        int token = parser.NextToken(source, length);
+        out.push_back(Token{start, length, token});
+        if (source.Position() <= start) break;  // never loop on a token that reads nothing
+    }
+    return out;
+}
+
+// The token that starts at the first occurrence of what.
+Token TokenAt(const std::vector<Token>& tokens, const std::string& text, const std::string& what) {
+    size_t at = text.find(what);
+    EXPECT_NE(at, std::string::npos) << what;
+    for (const Token& t : tokens)
+        if (t.offset == static_cast<int32_t>(at)) return t;
+    ADD_FAILURE() << "no token starts at " << what;
+    return Token{-1, 0, -1};
+}
+
+}  // namespace
+
+TEST(ClikeLanguage, CompilesAndTokenizesACFile) {
+    TTintEditParser parser("clike");
+    ASSERT_NO_THROW(CompileScriptFile(parser, kDataDir + "clike.syn"));
+    EXPECT_EQ(parser.Settings().LanguageName(), "C-like");
+    EXPECT_EQ(parser.Settings().GetTokenStyle(2), 2);
+    EXPECT_EQ(parser.Settings().GetStyle(1).FontStyle, 1);
+
+    const std::string text = AsControlText(ReadFile(kDataDir + "sample.c"));
+    std::vector<Token> tokens = Scan(parser, text);
+
+    // The block comment is one token across its two lines, */ included.
+    Token comment = TokenAt(tokens, text, "/* A small");
+    EXPECT_EQ(comment.token, 2);
+    EXPECT_EQ(comment.length, static_cast<int32_t>(text.find("*/") + 2));
+
+    Token keyword = TokenAt(tokens, text, "int main");
+    EXPECT_EQ(keyword.token, 1);
+    EXPECT_EQ(keyword.length, 3);
+    // A keyword inside a longer word is an identifier.
+    Token ident = TokenAt(tokens, text, "greeting =");
+    EXPECT_EQ(ident.token, 5);
+    EXPECT_EQ(ident.length, 8);
+
+    Token string = TokenAt(tokens, text, "\"say");
+    EXPECT_EQ(string.token, 3);
+    EXPECT_EQ(string.length, static_cast<int32_t>(std::string("\"say \\\"hi\\\"\\n\"").size()));
+
+    Token number = TokenAt(tokens, text, "1.5e-3");
+    EXPECT_EQ(number.token, 4);
+    EXPECT_EQ(number.length, 6);
+
+    Token line = TokenAt(tokens, text, "// the answer");
+    EXPECT_EQ(line.token, 8);
+    EXPECT_EQ(line.length, static_cast<int32_t>(std::string("// the answer").size()));
+
+    Token preproc = TokenAt(tokens, text, "#include");
+    EXPECT_EQ(preproc.token, 6);
+    EXPECT_EQ(preproc.length, static_cast<int32_t>(std::string("#include <stdio.h>").size()));
+}
+
+// The compiled parser survives its stored form: written, read into another parser, it scans
+// the same.
+TEST(ClikeLanguage, CompiledDataRoundTrip) {
+    TTintEditParser parser("clike");
+    CompileScriptFile(parser, kDataDir + "clike.syn");
+    const std::string text = AsControlText(ReadFile(kDataDir + "sample.c"));
+    TMemoryStream stream;
+    parser.WriteData(stream);
+    stream.SetPosition(0);
+    TTintEditParser copy("copy");
+    copy.ReadData(stream);
+    std::vector<Token> a = Scan(parser, text), b = Scan(copy, text);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].offset, b[i].offset);
+        EXPECT_EQ(a[i].length, b[i].length);
+        EXPECT_EQ(a[i].token, b[i].token);
+    }
+}
+
+TEST(ClikeLanguage, ReloadScriptGoesThroughTheInstalledCompiler) {
+    InstallScriptCompiler();
+    TTintEditParser parser("clike");
+    parser.SetScript(kDataDir + "clike.syn");
+    parser.ReloadScript();
+    EXPECT_EQ(parser.Settings().LanguageName(), "C-like");
+}
+
+TEST(ClikeLanguage, AngleIncludesLookInTheScriptFolder) {
+    TMemoryScriptFiles files;
+    files.Add("langs\\common.inc", "#define KW 9\n");
+    TTintEditParser parser("p");
+    CompileScript(parser, "#include <common.inc>\n%%words 'x' '' KW", files, "langs");
+    TBufferCharSource source("x");
+    int32_t length = 0;
+    parser.ResetState(0);
+    EXPECT_EQ(parser.NextToken(source, length), 9);
+    EXPECT_EQ(length, 1);
+}
