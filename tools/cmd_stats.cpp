@@ -1,0 +1,24 @@
+// tintora-tool stats: the row, character, logical line and longest-row counts of a loaded file.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/tool.h"
+#include "tools/tool_text.h"
+
+namespace tintora::tool {
+namespace {
+
+int Run(const std::vector<std::string>& args) {
+    if (args.size() != 1) throw UsageError("stats needs one input file");
+    auto store = LoadTextStore(args[0]);
+    store->ResetLongestRow();
+    std::printf("rows %d\ncharacters %d\nlines %d\nlongest %d\n", store->RowCount(), store->CharCount(),
+                store->LogicalLineCount(), store->LongestRow());
+    return 0;
+}
+
+Registrar reg{{"stats", "stats IN", &Run}};
+
+}  // namespace
+}  // namespace tintora::tool
