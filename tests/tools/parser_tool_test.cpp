@@ -1,0 +1,112 @@
+// tintora-tool dump and tokens on stored parser values.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "parser/tintedit_parser.h"
+
+namespace tintora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ParserTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("tintora_ptool_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Q(const std::string& name) const { return "'" + Path(name) + "'"; }
+    void Write(const std::string& name, const std::string& data) const {
+        std::ofstream(Path(name), std::ios::binary) << data;
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream f(Path(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+    int Run(const std::string& args) {
+        std::string cmd = std::string("'") + TINTORA_TOOL_PATH + "' " + args + " >" + Q("stdout") + " 2>" +
+                          Q("stderr");
+        int status = std::system(cmd.c_str());
+        out_ = Read("stdout");
+        err_ = Read("stderr");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    void WriteParser(const std::string& name, const TTintEditParser& p, int version = 51) const {
+        TMemoryStream m;
+        p.WriteData(m);
+        std::string bytes(m.Data().begin(), m.Data().end());
+        bytes[0] = static_cast<char>(version);
+        Write(name, bytes);
+    }
+
+    fs::path dir_;
+    std::string out_, err_;
+};
+
+// "begin" is token 5 and the single byte 233 token 6; "#" and a digit make token 7.
+void Fill(TTintEditParser& p) {
+    TSM_CharGroup none, digits, hash;
+    for (char c = '0'; c <= '9'; ++c) digits.AddChar(static_cast<uint8_t>(c));
+    hash.AddChar('#');
+    p.Keywords().AddKeyword("begin", false, 5, TStateSet{0}, none);
+    p.Keywords().AddKeyword("\xE9", false, 6, TStateSet{0}, none);
+    auto entry = std::make_shared<TStartEntry>();
+    entry->Start.Group = static_cast<uint16_t>(p.Keywords().RegisterGroup(hash));
+    entry->StateSet = TStateSet{0};
+    entry->Body.Group = static_cast<uint16_t>(p.Keywords().RegisterGroup(digits));
+    entry->Token = 7;
+    p.DefaultStartTable().Entries['#'] = entry;
+    p.Settings().SetLanguageName("Demo \"x\"");
+    p.Settings().SetTokenStyle(5, 2);
+}
+
+TEST_F(ParserTool, DumpPrintsTheTablesAsJson) {
+    TTintEditParser p("Parser1");
+    Fill(p);
+    WriteParser("p.bin", p);
+    ASSERT_EQ(Run("dump " + Q("p.bin")), 0) << err_;
+    EXPECT_EQ(out_.rfind("{\"version\":51,\"settings\":{\"language\":\"Demo \\\"x\\\"\"", 0), 0u) << out_;
+    for (const char* piece : {"\"tokenStyles\":[[5,2]]", "{\"word\":\"begin\",\"token\":5,\"states\":[0],",
+                              "{\"word\":\"\\u00e9\",\"token\":6,", "\"restartTokens\":[0]",
+                              "\"defaultStartStates\":[0]", "\"needsCustomParse\":0}", "\"keyBindings\":[",
+                              "\"templates\":{", "\"startTable\":[{\"char\":35,"}) {
+        EXPECT_NE(out_.find(piece), std::string::npos) << piece << "\n" << out_;
+    }
+}
+
+TEST_F(ParserTool, DumpReportsErrors) {
+    TTintEditParser p("Parser1");
+    WriteParser("old.bin", p, 49);
+    EXPECT_EQ(Run("dump " + Q("old.bin")), 1);
+    EXPECT_NE(err_.find("Expected version was 51 read version was 49"), std::string::npos) << err_;
+    Write("bad.bin", std::string("\x33\x00\x10\x00\x00\x00XRZL\x10\x00\x00\x00", 14));
+    EXPECT_EQ(Run("dump " + Q("bad.bin")), 1);
+    EXPECT_NE(err_.find("input stream contains no valid header"), std::string::npos) << err_;
+    EXPECT_EQ(Run("dump"), 2);
+}
+
+TEST_F(ParserTool, TokensWithAParserFile) {
+    TTintEditParser p("Parser1");
+    Fill(p);
+    WriteParser("p.bin", p);
+    Write("in.txt", "begin #1\r\n\xE9x");
+    ASSERT_EQ(Run("tokens --parser " + Q("p.bin") + " " + Q("in.txt")), 0) << err_;
+    // The line break is one character, as the control holds it.
+    EXPECT_EQ(out_, "0 5 5\n5 1 0\n6 2 7\n8 1 0\n9 1 6\n10 1 0\n");
+    EXPECT_EQ(Run("tokens --parser " + Q("p.bin")), 2);
+}
+
+}  // namespace
+}  // namespace tintora

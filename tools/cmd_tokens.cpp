@@ -1,0 +1,64 @@
+// tintora-tool tokens: the token runs a parser gives a text, one "OFFSET LENGTH TOKEN" line each.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "base/char_source.h"
+#include "base/stream.h"
+#include "parser/tintedit_parser.h"
+#include "text/text_normaliser.h"
+#include "tools/tool.h"
+
+namespace tintora::tool {
+namespace {
+
+int Run(const std::vector<std::string>& argsIn) {
+    std::vector<std::string> args = argsIn;
+    std::string lang, parserFile;
+    bool haveLang = TakeOption(args, "--lang", lang);
+    bool haveParser = TakeOption(args, "--parser", parserFile);
+    if (haveLang && haveParser) throw UsageError("--lang and --parser exclude each other");
+    if (args.size() != 1) throw UsageError("tokens needs one input file");
+    if (haveLang) throw UsageError("no built-in language " + lang + " in this build");
+
+    TTintEditParser parser("Parser");
+    if (haveParser) {
+        std::string bytes = ReadFileBytes(parserFile);
+        TMemoryStream in(bytes.data(), bytes.size());
+        parser.BeginLoading();
+        parser.ReadData(in);
+    }
+
+    // The text as the control would hold it.
+    std::string raw = ReadFileBytes(args[0]);
+    std::string text(raw.size(), '\0');
+    TTextNormaliser normaliser;
+    text.resize(normaliser.Feed(raw.data(), raw.size(), text.data()));
+
+    TBufferCharSource source(text);
+    parser.ResetState(0);
+    std::string out;
+    while (!source.AtEnd()) {
+        int32_t start = source.Position();
+        int32_t length = 0;
+        int token = parser.NextToken(source, length);
+        // A token never ends before it starts; should a table manage it anyway, step one
+        // character so that the listing always ends.
+        if (source.Position() <= start) {
+            source.SetPosition(start + 1);
+            length = 1;
+        }
+        out += std::to_string(start) + " " + std::to_string(length) + " " + std::to_string(token) + "\n";
+        if (out.size() > 1 << 16) {
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            out.clear();
+        }
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+static Registrar reg{{"tokens", "tokens [--lang L | --parser FILE] IN", &Run}};
+
+}  // namespace
+}  // namespace tintora::tool
