@@ -1,4 +1,6 @@
 // Throughput of the compressor's block and LZH coders on about 10 MB of source-like text.
+#include "highlight/compressor.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "base/stream.h"
-#include "highlight/compressor.h"
 
 using namespace tintora;
 
@@ -15,10 +16,11 @@ namespace {
 // Source-code-like text: a vocabulary of identifiers and keywords in varying lines.
 const std::vector<uint8_t>& Text() {
     static const std::vector<uint8_t> text = [] {
-        static const char* words[] = {"procedure", "function", "begin",  "end;",  "if",     "then",   "else",
-                                      "while",     "do",       "Result", ":=",    "nil",    "FCount", "Inc(",
-                                      "Dec(",      ");",       "TObject", "Sender", "var",  "const",  "string",
-                                      "Integer",   "for",      "to",     "Length(", "Exit;", "repeat", "until"};
+        static const char* words[] = {"procedure", "function", "begin",  "end;",    "if",      "then",
+                                      "else",      "while",    "do",     "Result",  ":=",      "nil",
+                                      "FCount",    "Inc(",     "Dec(",   ");",      "TObject", "Sender",
+                                      "var",       "const",    "string", "Integer", "for",     "to",
+                                      "Length(",   "Exit;",    "repeat", "until"};
         const size_t wordCount = sizeof words / sizeof words[0];
         std::vector<uint8_t> t;
         t.reserve(10u << 20);

@@ -35,7 +35,8 @@ const char* const kMsgNoHeaderStream = "Compressor decompression : input stream 
 const char* const kMsgNoHeaderFile = " : Compressor decompression : this file has no valid header !";
 const char* const kMsgKhMismatch =
     "Compressor (decompression Compressor/KH) : Original and compressed sizes do not match !";
-const char* const kMsgLzhMismatch = "Compressor (LZH decompression) : Original and compressed sizes do not match !";
+const char* const kMsgLzhMismatch =
+    "Compressor (LZH decompression) : Original and compressed sizes do not match !";
 
 const char* const kMsgAdviseBuffers = "Compressor advise : Error getting I/O buffers";
 const char* const kMsgAdviseStreamSize = "Compressor advise : can not get size of inputstream !";
@@ -74,7 +75,8 @@ void ReadExact(TStream& in, uint8_t* buffer, size_t count, const std::string& er
 // Collects output bytes and hands them to the stream a work buffer at a time.
 class ByteSink {
 public:
-    ByteSink(TStream& out, const std::string& error) : out_(out), error_(error), buffer_(WorkBuffer(kMsgBuffers)) {}
+    ByteSink(TStream& out, const std::string& error)
+        : out_(out), error_(error), buffer_(WorkBuffer(kMsgBuffers)) {}
 
     void Put(uint8_t b) {
         buffer_[fill_++] = b;
@@ -157,7 +159,8 @@ private:
 // coder never needs bits past its last padded byte. Unused read-ahead goes back to the stream.
 class BitReader {
 public:
-    BitReader(TStream& in, const std::string& error) : in_(in), error_(error), buffer_(WorkBuffer(kMsgBuffers)) {}
+    BitReader(TStream& in, const std::string& error)
+        : in_(in), error_(error), buffer_(WorkBuffer(kMsgBuffers)) {}
 
     int GetBit() {
         if (bits_ == 0) {
@@ -208,8 +211,8 @@ constexpr uint8_t kPosLen[64] = {3, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6,
                                  7, 7, 7, 7, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8};
 
 struct PosTables {
-    uint8_t code[64];   // left-aligned in a byte
-    uint8_t dCode[256]; // upper 6 bits by the next 8 bits of input
+    uint8_t code[64];    // left-aligned in a byte
+    uint8_t dCode[256];  // upper 6 bits by the next 8 bits of input
     uint8_t dLen[256];
 };
 
@@ -383,7 +386,8 @@ private:
             std::memcpy(&x, a + i, 8);
             std::memcpy(&y, b + i, 8);
             if (x != y) {
-                if constexpr (std::endian::native == std::endian::little) return i + std::countr_zero(x ^ y) / 8;
+                if constexpr (std::endian::native == std::endian::little)
+                    return i + std::countr_zero(x ^ y) / 8;
                 while (a[i] == b[i]) ++i;
                 return i;
             }
@@ -755,10 +759,11 @@ int32_t TCompressor::DecompressStreams(TStream& in, TStream& out, bool fileMode)
     ReadExact(in, head, 8, texts.Read());
     uint32_t magic = static_cast<uint32_t>(head[0]) | (static_cast<uint32_t>(head[1]) << 8) |
                      (static_cast<uint32_t>(head[2]) << 16) | (static_cast<uint32_t>(head[3]) << 24);
-    int32_t size = static_cast<int32_t>(static_cast<uint32_t>(head[4]) | (static_cast<uint32_t>(head[5]) << 8) |
-                                        (static_cast<uint32_t>(head[6]) << 16) |
-                                        (static_cast<uint32_t>(head[7]) << 24));
-    if (magic != kCompressorBlockMagic && magic != kCompressorLzhMagic) throw ECompressorException(texts.NoHeader());
+    int32_t size =
+        static_cast<int32_t>(static_cast<uint32_t>(head[4]) | (static_cast<uint32_t>(head[5]) << 8) |
+                             (static_cast<uint32_t>(head[6]) << 16) | (static_cast<uint32_t>(head[7]) << 24));
+    if (magic != kCompressorBlockMagic && magic != kCompressorLzhMagic)
+        throw ECompressorException(texts.NoHeader());
 
     std::string writeError = texts.Write();
     ByteSink sink(out, writeError);
@@ -801,7 +806,8 @@ bool TCompressor::AdviseStream(TStream& in, bool fileMode, bool& small) {
     int64_t start = in.Position();
     if (start < 0) throw ECompressorException(kMsgAdviseInit);
     int64_t size = in.Size() - start;
-    if (size < 0) throw ECompressorException(fileMode ? kMsgAdviseFileSize + inputFile_ : kMsgAdviseStreamSize);
+    if (size < 0)
+        throw ECompressorException(fileMode ? kMsgAdviseFileSize + inputFile_ : kMsgAdviseStreamSize);
     if (size < kAdviseMinSize) {
         small = true;
         return false;
@@ -826,7 +832,8 @@ bool TCompressor::AdviseStream(TStream& in, bool fileMode, bool& small) {
 
 namespace {
 
-std::unique_ptr<TFileStream> OpenFile(const std::string& name, TFileStream::Mode mode, const std::string& error) {
+std::unique_ptr<TFileStream> OpenFile(const std::string& name, TFileStream::Mode mode,
+                                      const std::string& error) {
     try {
         return std::make_unique<TFileStream>(name, mode);
     } catch (const EStreamError&) {

@@ -73,8 +73,9 @@ Bytes Random(size_t n, uint32_t seed) {
 
 // Text with the repetitions of real source code: many short matches, some long ones.
 Bytes TextLike(size_t n) {
-    static const char* words[] = {"begin", "end", "procedure", "if", "then", "else", "Result", ":=", "(", ")",
-                                  ";",     "\r",  "  ",        "FCount", "Inc", "while", "do", "nil", "x", "42"};
+    static const char* words[] = {"begin", "end",   "procedure", "if",  "then", "else", "Result",
+                                  ":=",    "(",     ")",         ";",   "\r",   "  ",   "FCount",
+                                  "Inc",   "while", "do",        "nil", "x",    "42"};
     Bytes b;
     uint32_t seed = 7;
     while (b.size() < n) {
@@ -103,7 +104,8 @@ Bytes ReadFile(const std::filesystem::path& p) {
 
 const char* const kKhMismatch =
     "Compressor (decompression Compressor/KH) : Original and compressed sizes do not match !";
-const char* const kLzhMismatch = "Compressor (LZH decompression) : Original and compressed sizes do not match !";
+const char* const kLzhMismatch =
+    "Compressor (LZH decompression) : Original and compressed sizes do not match !";
 
 }  // namespace
 
@@ -397,7 +399,8 @@ TEST(CompressorStreams, ShortReadAndWriteAreReported) {
         LyingStream in(TextLike(100));
         in.extra_ = 10;
         TMemoryStream out;
-        EXPECT_EQ(CompressError(in, out, mode), std::string("Compressor : Error reading from input stream !") + tag);
+        EXPECT_EQ(CompressError(in, out, mode),
+                  std::string("Compressor : Error reading from input stream !") + tag);
     }
     TMemoryStream in(TextLike(100));
     LyingStream out;
@@ -416,8 +419,8 @@ class CompressorFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("tintora_compressor_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("tintora_compressor_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -458,7 +461,8 @@ TEST_F(CompressorFiles, MessagesNameTheFile) {
     TCompressor c;
     c.SetInputFile(Path("missing"));
     c.SetOutputFile(Path("out"));
-    EXPECT_EQ(error([&] { c.Compress(); }), "Compressor (de)compression : Failed to open input file : " + Path("missing"));
+    EXPECT_EQ(error([&] { c.Compress(); }),
+              "Compressor (de)compression : Failed to open input file : " + Path("missing"));
     EXPECT_EQ(error([&] { c.Advise(); }), "Compressor advise : can open input file : " + Path("missing"));
 
     Write("bad", {'n', 'o', 'p', 'e', 0, 0, 0, 0});

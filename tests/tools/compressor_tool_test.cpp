@@ -15,9 +15,8 @@ namespace fs = std::filesystem;
 class CompressorTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tintora_pack_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("tintora_pack_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -61,9 +60,9 @@ TEST_F(CompressorTool, RoundTripWithEveryMethod) {
 
 TEST_F(CompressorTool, BadArgumentsExitTwo) {
     Write("in.txt", "abc");
-    for (const std::string& args : {std::string("pack"), "pack " + Q("in.txt"),
-                                    "pack --method zip " + Q("in.txt") + " " + Q("out"), "unpack " + Q("in.txt"),
-                                    std::string("unpack a b c")}) {
+    for (const std::string& args :
+         {std::string("pack"), "pack " + Q("in.txt"), "pack --method zip " + Q("in.txt") + " " + Q("out"),
+          "unpack " + Q("in.txt"), std::string("unpack a b c")}) {
         EXPECT_EQ(Run(args), 2) << args;
         EXPECT_NE(err_.find("usage:"), std::string::npos) << args;
     }
@@ -81,7 +80,8 @@ TEST_F(CompressorTool, DamagedInputExitsOneWithTheMessage) {
 
     Write("size", std::string("WRZL\x09\0\0\0\x08\0\x40\x10\0ABC\0\x32", 18));
     EXPECT_EQ(Run("unpack " + Q("size") + " " + Q("out")), 1);
-    EXPECT_EQ(err_, "Compressor (decompression Compressor/KH) : Original and compressed sizes do not match !\n");
+    EXPECT_EQ(err_,
+              "Compressor (decompression Compressor/KH) : Original and compressed sizes do not match !\n");
 
     EXPECT_EQ(Run("pack " + Q("missing") + " " + Q("out")), 1);
     EXPECT_EQ(err_, "Compressor (de)compression : Failed to open input file : " + Path("missing") + "\n");
