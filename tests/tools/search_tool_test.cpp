@@ -1,0 +1,131 @@
+// Runs tintora-tool regex and find on small files and checks their output and exit status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class SearchToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("tintora_search_tool_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string WriteInput(const std::string& bytes) {
+        std::string path = (dir_ / "in.txt").string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    ToolRun Run(const std::vector<std::string>& args) {
+        std::string errPath = (dir_ / "stderr.txt").string();
+        std::string cmd = Quote(TINTORA_TOOL_PATH);
+        for (const auto& a : args) cmd += " " + Quote(a);
+        cmd += " 2>" + Quote(errPath);
+        ToolRun r;
+        FILE* p = ::popen(cmd.c_str(), "r");
+        if (!p) return r;
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+        int status = ::pclose(p);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream e(errPath, std::ios::binary);
+        r.err.assign(std::istreambuf_iterator<char>(e), std::istreambuf_iterator<char>());
+        return r;
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(SearchToolTest, RegexPrintsTheMatchAndItsElements) {
+    std::string in = WriteInput("xab\r\nab");
+    ToolRun r = Run({"regex", "ab", in});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "match 1 3\nelement 1 1 2\nelement 2 2 3\n");
+    // CR LF is one character: the second line starts at 4.
+    r = Run({"regex", "--from", "2", "^a", in});
+    EXPECT_EQ(r.out, "match 4 5\nelement 1 4 5\n");
+    r = Run({"regex", "--backward", "ab", in});
+    EXPECT_EQ(r.out, "match 4 6\nelement 1 4 5\nelement 2 5 6\n");
+    r = Run({"regex", "--backward", "--from", "3", "ab", in});
+    EXPECT_EQ(r.out, "match 1 3\nelement 1 1 2\nelement 2 2 3\n");
+}
+
+TEST_F(SearchToolTest, RegexNoMatchAndEmptyMatch) {
+    std::string in = WriteInput("abx");
+    ToolRun r = Run({"regex", "q", in});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "no match\n");
+    r = Run({"regex", "x*", in});  // empty at the first position
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "no match\n");
+}
+
+TEST_F(SearchToolTest, RegexErrors) {
+    std::string in = WriteInput(std::string(40, 'a'));
+    ToolRun r = Run({"regex", "a**", in});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "Nested repeat at 3\n");
+    EXPECT_EQ(r.out, "");
+    r = Run({"regex", "(a|aa)*b", in});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "Search aborted: the pattern needs too much backtracking at 0\n");
+    r = Run({"regex", "a"});
+    EXPECT_EQ(r.status, 2);
+    r = Run({"regex", "a", (dir_ / "missing").string()});
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(SearchToolTest, ControlCharactersAreLoadedAsTheControlLoadsThem) {
+    std::string in = WriteInput(std::string("a\x01") + "b\tc\n\rd");
+    ToolRun r = Run({"regex", "a.b\\tc\\nd", in});
+    EXPECT_EQ(r.out, "match 0 7\n" + std::string("element 1 0 1\nelement 2 1 2\nelement 3 2 3\n") +
+                         "element 4 3 4\nelement 5 4 5\nelement 6 5 6\nelement 7 6 7\n");
+}
+
+TEST_F(SearchToolTest, Find) {
+    std::string in = WriteInput("Ab ab_c ab\nab");
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+        int status;
+    } cases[] = {
+        {{"find", "ab", in}, "match 0\n", 0},
+        {{"find", "--case", "ab", in}, "match 3\n", 0},
+        {{"find", "--word", "--from", "1", "ab", in}, "match 8\n", 0},
+        {{"find", "--backward", "ab", in}, "match 11\n", 0},
+        {{"find", "--backward", "--from", "10", "--case", "Ab", in}, "match 0\n", 0},
+        {{"find", "b\rab", in}, "match 9\n", 0},
+        {{"find", "zz", in}, "no match\n", 1},
+    };
+    for (const auto& c : cases) {
+        ToolRun r = Run(c.args);
+        EXPECT_EQ(r.out, c.out) << c.args[1];
+        EXPECT_EQ(r.status, c.status) << c.args[1];
+    }
+    EXPECT_EQ(Run({"find", "--from", "x", "a", in}).status, 2);
+}
+
+}  // namespace

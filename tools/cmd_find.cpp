@@ -1,0 +1,50 @@
+// tintora-tool find: the control's plain-text search over a loaded file.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "search/chunk_provider.h"
+#include "search/plain_search.h"
+#include "text/text_normaliser.h"
+#include "tools/tool.h"
+
+namespace tintora::tool {
+namespace {
+
+std::string LoadNormalised(const std::string& path) {
+    std::string bytes = ReadFileBytes(path);
+    std::string text(bytes.size(), '\0');
+    TTextNormaliser normaliser;
+    text.resize(normaliser.Feed(bytes.data(), bytes.size(), text.data()));
+    return text;
+}
+
+int Run(const std::vector<std::string>& argsIn) {
+    std::vector<std::string> args = argsIn;
+    bool backward = TakeFlag(args, "--backward");
+    bool matchCase = TakeFlag(args, "--case");
+    bool wholeWord = TakeFlag(args, "--word");
+    std::string fromText;
+    bool hasFrom = TakeOption(args, "--from", fromText);
+    if (args.size() != 2) throw UsageError("find needs a text and an input file");
+    long from = hasFrom ? ParseNumber(fromText) : -1;
+    std::string text = LoadNormalised(args[1]);
+    if (!hasFrom) from = backward ? static_cast<long>(text.size()) : 0;
+    from = std::min<long>(from, static_cast<long>(text.size()));
+
+    TSpanCharSource source(text);
+    TPlainSearch search;
+    int32_t at = search.Find(source, args[0], static_cast<int32_t>(from), !backward, matchCase, wholeWord);
+    if (at < 0) {
+        std::printf("no match\n");
+        return 1;
+    }
+    std::printf("match %d\n", at);
+    return 0;
+}
+
+Registrar reg{{"find", "find [--from N] [--backward] [--case] [--word] TEXT IN", &Run}};
+
+}  // namespace
+}  // namespace tintora::tool
