@@ -6,8 +6,8 @@
 #include "base/char_source.h"
 #include "base/stream.h"
 #include "parser/tintedit_parser.h"
-#include "text/text_normaliser.h"
 #include "tools/tool.h"
+#include "tools/tool_text.h"
 
 namespace tintora::tool {
 namespace {
@@ -30,10 +30,7 @@ int Run(const std::vector<std::string>& argsIn) {
     }
 
     // The text as the control would hold it.
-    std::string raw = ReadFileBytes(args[0]);
-    std::string text(raw.size(), '\0');
-    TTextNormaliser normaliser;
-    text.resize(normaliser.Feed(raw.data(), raw.size(), text.data()));
+    std::string text = LoadText(args[0]);
 
     TBufferCharSource source(text);
     parser.ResetState(0);

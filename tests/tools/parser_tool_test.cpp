@@ -110,3 +110,47 @@ TEST_F(ParserTool, TokensWithAParserFile) {
 
 }  // namespace
 }  // namespace tintora
+
+namespace tintora {
+namespace {
+
+TEST_F(ParserTool, CompileWritesAValueThatDumpsAndScans) {
+    std::string script = std::string(TINTORA_SOURCE_DIR) + "/tests/script/data/clike.syn";
+    std::string sample = std::string(TINTORA_SOURCE_DIR) + "/tests/script/data/sample.c";
+    ASSERT_EQ(Run("compile '" + script + "' " + Q("c.bin")), 0) << err_;
+    std::string value = Read("c.bin");
+    ASSERT_GT(value.size(), 10u);
+    EXPECT_EQ(value.substr(0, 2), std::string("\x33\x00", 2));
+    EXPECT_EQ(value.substr(6, 4), "WRZL");
+
+    // The value reads back. Restart sets equal to the default start states are not written and
+    // come back empty (which means the same), so only from the second write on are the bytes
+    // stable.
+    TTintEditParser p("Parser1");
+    TMemoryStream in(value.data(), value.size());
+    p.ReadData(in);
+    TMemoryStream second;
+    p.WriteData(second);
+    TTintEditParser q("Parser2");
+    second.SetPosition(0);
+    q.ReadData(second);
+    TMemoryStream third;
+    q.WriteData(third);
+    EXPECT_EQ(third.Data(), second.Data());
+
+    ASSERT_EQ(Run("dump " + Q("c.bin")), 0) << err_;
+    EXPECT_NE(out_.find("\"keywords\":{"), std::string::npos);
+    ASSERT_EQ(Run("tokens --parser " + Q("c.bin") + " '" + sample + "'"), 0) << err_;
+    EXPECT_FALSE(out_.empty());
+}
+
+TEST_F(ParserTool, CompileErrorWritesNothing) {
+    Write("bad.syn", "%%language\r\nName = \r\n");
+    EXPECT_EQ(Run("compile " + Q("bad.syn") + " " + Q("out.bin")), 1);
+    EXPECT_EQ(err_.rfind("** ERROR near line ", 0), 0u) << err_;
+    EXPECT_FALSE(fs::exists(Path("out.bin")));
+    EXPECT_EQ(Run("compile " + Q("bad.syn")), 2);
+}
+
+}  // namespace
+}  // namespace tintora
