@@ -1,13 +1,21 @@
 // Tintora: the program's entry point.
 #include <QApplication>
-#include <QMainWindow>
+
+#include "app/form_dialogs.h"
+#include "app/main_form.h"
+#include "platform/qt/qt_settings_store.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Tintora");
-    QMainWindow window;
-    window.setWindowTitle("Tintora");
-    window.resize(800, 600);
-    window.show();
+    QApplication::setApplicationName(QStringLiteral("Tintora"));
+    QApplication::setOrganizationName(QStringLiteral("Kelvaro"));
+
+    tintora::qt::TQtSettingsStore settings;
+    tintora::app::TQtFormDialogs dialogs;
+    tintora::app::TForm1 form(settings, dialogs);
+    QStringList args = QApplication::arguments();
+    args.removeFirst();
+    form.SetCommandLine(args);
+    form.show();
     return app.exec();
 }

@@ -1,0 +1,46 @@
+// The dialogs the main window asks the user through; tests put scripted answers in their place.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace tintora::app {
+
+// What the save-changes question answered.
+enum class TSaveAnswer { Yes, No, Cancel };
+
+struct TFileDialogRequest {
+    QString FileName;    // the file name the dialog starts with
+    QString Filter;      // entries "label|pattern|label|pattern|..."
+    int FilterIndex = 1;  // 1-based
+    QString DefaultExt;  // without the dot
+};
+
+class TFormDialogs {
+public:
+    virtual ~TFormDialogs() = default;
+    // "Änderungen speichern ?" with the buttons "&Ja", "&Nein" and "Abbrechen".
+    virtual TSaveAnswer AskSaveChanges(QWidget* parent) = 0;
+    // The chosen file, or nothing when the dialog was cancelled.
+    virtual std::optional<QString> OpenFile(QWidget* parent, const TFileDialogRequest& request) = 0;
+    // Asks before overwriting an existing file.
+    virtual std::optional<QString> SaveFile(QWidget* parent, const TFileDialogRequest& request) = 0;
+    // The standard error box for an error that ends a command.
+    virtual void ShowError(QWidget* parent, const QString& message) = 0;
+};
+
+// The real dialogs.
+class TQtFormDialogs final : public TFormDialogs {
+public:
+    TSaveAnswer AskSaveChanges(QWidget* parent) override;
+    std::optional<QString> OpenFile(QWidget* parent, const TFileDialogRequest& request) override;
+    std::optional<QString> SaveFile(QWidget* parent, const TFileDialogRequest& request) override;
+    void ShowError(QWidget* parent, const QString& message) override;
+};
+
+// "A|*.a|B|*.b" as the name filters of a file dialog ("A (*.a)" stays as the label shows it).
+QStringList DialogFilters(const QString& filter);
+
+}  // namespace tintora::app

@@ -1,0 +1,183 @@
+// The main window: the editor control, the menus, the status bar and the document commands.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <memory>
+
+#include "app/form_dialogs.h"
+#include "app/language_table.h"
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+
+namespace tintora {
+class TSettingsStore;
+class TTintEdit;
+class TTintEditParser;
+namespace qt {
+class TControlHost;
+}
+}  // namespace tintora
+
+namespace tintora::app {
+
+class Tabout;
+
+// What became of a request to load a file.
+enum class TLoadResult { Loaded, Missing, Cancelled, Failed };
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // The settings store and the dialogs are not owned; they must outlive the window.
+    TForm1(TSettingsStore& settings, TFormDialogs& dialogs, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The first argument of the command line, opened when the window is first shown.
+    void SetCommandLine(const QStringList& arguments) { arguments_ = arguments; }
+    // The parser component of a language (tag 1 .. 11); nullptr leaves the language without one.
+    void SetLanguageParser(int tag, TTintEditParser* parser);
+    // The extension list of a language, as the options keep it ("*.htm;*.html").
+    void SetExtensionList(int tag, const QString& list);
+    QString ExtensionList(int tag) const;
+    // The filter string of the open and save dialogs ("label|patterns|...").
+    void SetFilter(const QString& filter) { filter_ = filter; }
+    const QString& Filter() const { return filter_; }
+
+    // ---- document operations
+    TLoadResult LoadDatei(const QString& path);
+    void AddLastDoc(const QString& path);
+    void CheckSyntax(const QString& ext);
+    void syntax(QAction* item, int tag);
+
+    // ---- menu handlers
+    void Neu1Click();
+    void ffnen1Click();
+    // Save and Save as report whether the document was written.
+    bool Speichern1Click();
+    bool Speichernunter1Click();
+    void LastDocsClick(QAction* sender);
+    void Rckgngig1Click();
+    void WiederholenBefehl1Click();
+    void Ausschneiden1Click();
+    void Kopieren1Click();
+    void Einfgen1Click();
+    void Lschen1Click();
+    void Inhalteeinfgen1Click();
+    void Zeilenumbruch1Click();
+    void Steuerzeichenzeigen1Click();
+    void berTintora1Click();
+    void PopupMenu1Popup();
+
+    // ---- the control's events
+    void TintEdit1Change();
+    void TintEdit1TextChange();
+    void TintEdit1KeyPress(uint8_t& key);
+
+    // ---- state, for the dialogs and tests
+    const QString& FileName() const { return fileName_; }
+    QStringList RecentDocuments() const;
+    QString StatusText(int panel) const;
+    const QString& OpenDialogFileName() const { return openFileName_; }
+    const QString& SaveDialogFileName() const { return saveFileName_; }
+    int SaveDialogFilterIndex() const { return saveFilterIndex_; }
+    const QString& SaveDialogDefaultExt() const { return saveDefaultExt_; }
+    int CurrentLanguage() const;
+
+    TTintEdit* TintEdit1 = nullptr;
+    qt::TControlHost* TintEdit1Window = nullptr;
+    TSettingsStore& Registry;
+
+    QMenu* Datei1 = nullptr;
+    QAction* Neu1 = nullptr;
+    QAction* ffnen1 = nullptr;
+    QAction* Speichern1 = nullptr;
+    QAction* Speichernunter1 = nullptr;
+    QAction* N2 = nullptr;
+    QAction* Drucken1 = nullptr;
+    QAction* N1 = nullptr;
+    QMenu* LastDocs = nullptr;
+    QAction* Beenden1 = nullptr;
+    QMenu* Bearbeiten1 = nullptr;
+    QAction* Rckgngig1 = nullptr;
+    QAction* WiederholenBefehl1 = nullptr;
+    QAction* N5 = nullptr;
+    QAction* Ausschneiden1 = nullptr;
+    QAction* Kopieren1 = nullptr;
+    QAction* Einfgen1 = nullptr;
+    QAction* Lschen1 = nullptr;
+    QAction* Inhalteeinfgen1 = nullptr;
+    QAction* N4 = nullptr;
+    QAction* Suchen1 = nullptr;
+    QAction* Weitersuchen1 = nullptr;
+    QAction* Ersetzen1 = nullptr;
+    QMenu* SyntaxHighlighting1 = nullptr;
+    QActionGroup* LanguageGroup = nullptr;
+    std::array<QAction*, kLanguageCount> LanguageItems{};  // by tag - 1
+    QAction* PlainText1 = nullptr;
+    QMenu* Ansicht1 = nullptr;
+    QAction* Zeilenumbruch1 = nullptr;
+    QAction* Steuerzeichenzeigen1 = nullptr;
+    QMenu* Extras1 = nullptr;
+    QAction* Optionen1 = nullptr;
+    QAction* berTintora1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Rck1 = nullptr;
+    QAction* Wiederholen1 = nullptr;
+    QAction* N3 = nullptr;
+    QAction* Ausschneiden2 = nullptr;
+    QAction* Kopieren2 = nullptr;
+    QAction* Einfgen2 = nullptr;
+    QAction* Lschen2 = nullptr;
+    QAction* Allesauswhlen1 = nullptr;
+    std::array<QLabel*, 3> StatusPanels{};
+    Tabout* about = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateControl();
+    void CreateMenus();
+    void CreateStatusBar();
+    QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key,
+                     void (TForm1::*handler)());
+    void FormCreate();
+    void FormShow();
+    bool FormCloseQuery();
+    void FormClose();
+    // The save-changes question; false when the user cancelled (or the save failed).
+    bool AskSaveChanges();
+    bool SaveTo(const QString& path);
+    void SetStatus(int panel, const QString& text);
+    // Runs a command and shows any error in the error box instead of letting it escape.
+    template <typename F>
+    bool Guard(F&& f);
+
+    TFormDialogs& dialogs_;
+    QStringList arguments_;
+    QString fileName_;
+    QString openFileName_;
+    QString saveFileName_;
+    int saveFilterIndex_ = 1;
+    QString saveDefaultExt_;
+    QString filter_;
+    std::array<QString, kLanguageCount> extLists_;
+    std::array<TTintEditParser*, kLanguageCount> parsers_{};
+    bool shown_ = false;
+    bool closed_ = false;
+    bool saveFailed_ = false;
+};
+
+// The extension of a path with its leading dot, "" when the file name has none.
+QString ExtractFileExt(const QString& path);
+// "Alle Dateien (*.*)|*.*|" followed by the filter entry of each language with a list.
+QString BuildFilter(const std::array<QString, kLanguageCount>& lists);
+
+}  // namespace tintora::app

@@ -1,0 +1,551 @@
+// The Qt widget that hosts an editor control.
+#include "platform/qt/control_host.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+#include <QUrl>
+#include <QWheelEvent>
+
+#include "platform/qt/ansi.h"
+#include "platform/qt/key_translation.h"
+#include "platform/qt/qt_clipboard.h"
+#include "platform/qt/qt_printer.h"
+
+namespace tintora::qt {
+
+using namespace tintora::keys;
+
+namespace {
+QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+
+TMouseButton ButtonOf(Qt::MouseButton b) {
+    switch (b) {
+        case Qt::RightButton: return TMouseButton::Right;
+        case Qt::MiddleButton: return TMouseButton::Middle;
+        default: return TMouseButton::Left;
+    }
+}
+
+TScrollCode CodeOfAction(int action) {
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepSub: return SB_LINEUP;
+        case QAbstractSlider::SliderSingleStepAdd: return SB_LINEDOWN;
+        case QAbstractSlider::SliderPageStepSub: return SB_PAGEUP;
+        case QAbstractSlider::SliderPageStepAdd: return SB_PAGEDOWN;
+        case QAbstractSlider::SliderToMinimum: return SB_TOP;
+        case QAbstractSlider::SliderToMaximum: return SB_BOTTOM;
+        default: return SB_THUMBTRACK;
+    }
+}
+}  // namespace
+
+TControlHost::TControlHost(QWidget* parent) : QAbstractScrollArea(parent) {
+    clock_.start();
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAttribute(Qt::WA_NoSystemBackground);
+    viewport()->setMouseTracking(true);
+    viewport()->setAcceptDrops(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    horizontalScrollBar()->setRange(0, 0);
+    verticalScrollBar()->setRange(0, 0);
+    connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this](int action) { ScrollAction(TScrollBarKind::Horizontal, action); });
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this](int action) { ScrollAction(TScrollBarKind::Vertical, action); });
+    connect(horizontalScrollBar(), &QScrollBar::sliderReleased, this, [this] {
+        if (!control_) return;
+        control_->Scroll(TScrollBarKind::Horizontal, SB_THUMBPOSITION, horizontalScrollBar()->sliderPosition());
+        control_->Scroll(TScrollBarKind::Horizontal, SB_ENDSCROLL, 0);
+    });
+    connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [this] {
+        if (!control_) return;
+        control_->Scroll(TScrollBarKind::Vertical, SB_THUMBPOSITION, verticalScrollBar()->sliderPosition());
+        control_->Scroll(TScrollBarKind::Vertical, SB_ENDSCROLL, 0);
+    });
+    caretTimer_ = new QTimer(this);
+    connect(caretTimer_, &QTimer::timeout, this, [this] {
+        caretBlinkOn_ = !caretBlinkOn_;
+        UpdateCaretArea();
+    });
+}
+
+TControlHost::~TControlHost() {
+    if (control_) control_->AttachHost(nullptr);
+}
+
+void TControlHost::SetControl(TControlEvents* control) {
+    if (control_ == control) return;
+    if (control_) control_->AttachHost(nullptr);
+    control_ = control;
+    if (control_) {
+        control_->AttachHost(this);
+        QSize s = viewport()->size();
+        control_->Resize(s.width(), s.height());
+    }
+    Invalidate(nullptr);
+}
+
+int32_t TControlHost::Dpi() const {
+    int dpi = logicalDpiY();
+    return dpi > 0 ? dpi : 96;
+}
+
+void TControlHost::EnsureBuffer() {
+    QSize s = viewport()->size();
+    if (!buffer_) {
+        buffer_ = std::make_unique<TImageSurface>(s.width(), s.height(), Dpi(),
+                                                  [this](int i) { return SysColor(i); });
+        dirty_ = QRegion(0, 0, s.width(), s.height());
+    } else if (buffer_->Size().Width != std::max(1, s.width()) || buffer_->Size().Height != std::max(1, s.height())) {
+        buffer_->Resize(s.width(), s.height(), SysColor(COLOR_WINDOW));
+        dirty_ = QRegion(0, 0, s.width(), s.height());
+    }
+}
+
+// ---- THostWindow
+
+TSize TControlHost::ClientSize() {
+    QSize s = viewport()->size();
+    return TSize{s.width(), s.height()};
+}
+
+void TControlHost::Invalidate(const TRect* rect) {
+    QRect r = rect ? ToQRect(*rect) : viewport()->rect();
+    if (r.isEmpty()) return;
+    dirty_ += r;
+    viewport()->update(r);
+}
+
+void TControlHost::Update() {
+    if (!inPaint_ && isVisible()) viewport()->repaint();
+}
+
+TSurface& TControlHost::MeasureSurface() {
+    if (!measure_) measure_ = std::make_unique<TImageSurface>(4, 4, Dpi(), [this](int i) { return SysColor(i); });
+    return *measure_;
+}
+
+void TControlHost::SetScrollInfo(TScrollBarKind bar, const TScrollInfo& info) {
+    QScrollBar* sb = bar == TScrollBarKind::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+    const QSignalBlocker block(sb);
+    int maxPos = info.Page > 0 ? info.Max - info.Page + 1 : info.Max;
+    if (maxPos < info.Min) maxPos = info.Min;
+    sb->setRange(info.Min, maxPos);
+    sb->setPageStep(std::max(1, info.Page));
+    sb->setSingleStep(1);
+    sb->setValue(std::clamp(info.Pos, info.Min, maxPos));
+}
+
+TScrollInfo TControlHost::GetScrollInfo(TScrollBarKind bar) {
+    QScrollBar* sb = bar == TScrollBarKind::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+    TScrollInfo info;
+    info.Min = sb->minimum();
+    info.Page = sb->pageStep();
+    info.Max = sb->maximum() + info.Page - 1;
+    info.Pos = sb->value();
+    return info;
+}
+
+void TControlHost::ShowScrollBar(TScrollBarKind bar, bool show) {
+    Qt::ScrollBarPolicy policy = show ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    if (bar == TScrollBarKind::Horizontal)
+        setHorizontalScrollBarPolicy(policy);
+    else
+        setVerticalScrollBarPolicy(policy);
+}
+
+void TControlHost::SetCursor(TCursorShape shape) {
+    if (shape == cursor_) return;
+    cursor_ = shape;
+    Qt::CursorShape q = Qt::ArrowCursor;
+    switch (shape) {
+        case TCursorShape::IBeam: q = Qt::IBeamCursor; break;
+        case TCursorShape::HSplit: q = Qt::SplitHCursor; break;
+        case TCursorShape::VSplit: q = Qt::SplitVCursor; break;
+        case TCursorShape::Hand: q = Qt::PointingHandCursor; break;
+        case TCursorShape::Wait: q = Qt::WaitCursor; break;
+        case TCursorShape::Drag: q = Qt::DragMoveCursor; break;
+        case TCursorShape::NoDrop: q = Qt::ForbiddenCursor; break;
+        default: q = Qt::ArrowCursor; break;
+    }
+    viewport()->setCursor(q);
+}
+
+void TControlHost::UpdateCaretArea() {
+    if (!caretRect_.isEmpty()) viewport()->update(caretRect_);
+}
+
+void TControlHost::CreateCaret(int32_t width, int32_t height) {
+    UpdateCaretArea();
+    caretExists_ = true;
+    caretShowCount_ = 0;
+    caretRect_.setSize(QSize(std::max(1, width), std::max(1, height)));
+}
+
+void TControlHost::SetCaretPos(int32_t x, int32_t y) {
+    UpdateCaretArea();
+    caretRect_.moveTo(x, y);
+    caretBlinkOn_ = true;
+    UpdateCaretArea();
+}
+
+void TControlHost::ShowCaret() {
+    if (!caretExists_) return;
+    ++caretShowCount_;
+    if (caretShowCount_ > 0) {
+        caretBlinkOn_ = true;
+        int flash = QApplication::cursorFlashTime();
+        if (flash > 0) caretTimer_->start(flash / 2);
+        UpdateCaretArea();
+    }
+}
+
+void TControlHost::HideCaret() {
+    if (!caretExists_) return;
+    --caretShowCount_;
+    if (caretShowCount_ <= 0) caretTimer_->stop();
+    UpdateCaretArea();
+}
+
+void TControlHost::DestroyCaret() {
+    UpdateCaretArea();
+    caretExists_ = false;
+    caretShowCount_ = 0;
+    caretTimer_->stop();
+    caretRect_ = QRect();
+}
+
+uint32_t TControlHost::TickCount() { return static_cast<uint32_t>(clock_.elapsed()); }
+
+uint32_t TControlHost::DoubleClickTime() { return static_cast<uint32_t>(QApplication::doubleClickInterval()); }
+
+TColor TControlHost::SysColor(int32_t index) {
+    const QPalette& p = palette();
+    switch (index) {
+        case COLOR_WINDOW: return FromQColor(p.color(QPalette::Active, QPalette::Base));
+        case COLOR_WINDOWTEXT: return FromQColor(p.color(QPalette::Active, QPalette::Text));
+        case COLOR_HIGHLIGHT: return FromQColor(p.color(QPalette::Active, QPalette::Highlight));
+        case COLOR_HIGHLIGHTTEXT: return FromQColor(p.color(QPalette::Active, QPalette::HighlightedText));
+        case COLOR_BTNFACE: case COLOR_MENU: case COLOR_3DLIGHT:
+            return FromQColor(p.color(QPalette::Active, QPalette::Button));
+        case COLOR_BTNTEXT: case COLOR_MENUTEXT: return FromQColor(p.color(QPalette::Active, QPalette::ButtonText));
+        case COLOR_BTNSHADOW: return FromQColor(p.color(QPalette::Active, QPalette::Dark));
+        case COLOR_BTNHIGHLIGHT: return FromQColor(p.color(QPalette::Active, QPalette::Light));
+        case COLOR_3DDKSHADOW: return FromQColor(p.color(QPalette::Active, QPalette::Shadow));
+        case COLOR_GRAYTEXT: return FromQColor(p.color(QPalette::Disabled, QPalette::Text));
+        case COLOR_INFOTEXT: return FromQColor(p.color(QPalette::Active, QPalette::ToolTipText));
+        case COLOR_INFOBK: return FromQColor(p.color(QPalette::Active, QPalette::ToolTipBase));
+        case COLOR_SCROLLBAR: return FromQColor(p.color(QPalette::Active, QPalette::Button));
+        default: return DefaultSysColor(index);
+    }
+}
+
+int32_t TControlHost::SystemMetric(int32_t index) {
+    QScreen* s = screen();
+    switch (index) {
+        case SM_CXSCREEN: return s ? s->geometry().width() : 1024;
+        case SM_CYSCREEN: return s ? s->geometry().height() : 768;
+        case SM_CXVSCROLL: case SM_CYHSCROLL: return style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        case SM_CXBORDER: case SM_CYBORDER: return 1;
+        case SM_CXEDGE: case SM_CYEDGE: return 2;
+        case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
+        case SM_CXDRAG: case SM_CYDRAG: return QApplication::startDragDistance();
+        default: return 0;
+    }
+}
+
+void TControlHost::Beep() { QApplication::beep(); }
+
+int32_t TControlHost::MessageBox(const std::string& text, const std::string& caption, uint32_t flags) {
+    QMessageBox box(DialogParent());
+    box.setText(FromAnsi(text));
+    box.setWindowTitle(FromAnsi(caption));
+    switch (flags & 0xF0) {
+        case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+        case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+        case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+        case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+        default: break;
+    }
+    std::vector<std::pair<QMessageBox::StandardButton, int32_t>> buttons;
+    switch (flags & 0x0F) {
+        case MB_OKCANCEL: buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+        case MB_ABORTRETRYIGNORE:
+            buttons = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+            break;
+        case MB_YESNOCANCEL:
+            buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+            break;
+        case MB_YESNO: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
+        case MB_RETRYCANCEL: buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
+        default: buttons = {{QMessageBox::Ok, IDOK}}; break;
+    }
+    QMessageBox::StandardButtons all;
+    for (const auto& b : buttons) all |= b.first;
+    box.setStandardButtons(all);
+    size_t def = (flags & MB_DEFBUTTON3) ? 2 : (flags & MB_DEFBUTTON2) ? 1 : 0;
+    if (def < buttons.size()) box.setDefaultButton(buttons[def].first);
+    auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (const auto& b : buttons)
+        if (b.first == clicked) return b.second;
+    // Closing the box without a button counts as its cancel button, or as OK when it has none.
+    for (const auto& b : buttons)
+        if (b.second == IDCANCEL) return IDCANCEL;
+    return buttons.size() == 1 ? IDOK : buttons.back().second;
+}
+
+void TControlHost::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void TControlHost::SetTimer(int32_t id, uint32_t milliseconds) {
+    QTimer*& t = timers_[id];
+    if (!t) {
+        t = new QTimer(this);
+        connect(t, &QTimer::timeout, this, [this, id] {
+            if (control_) control_->Timer(id);
+        });
+    }
+    t->start(static_cast<int>(milliseconds));
+}
+
+void TControlHost::KillTimer(int32_t id) {
+    auto it = timers_.find(id);
+    if (it == timers_.end()) return;
+    it->second->stop();
+    it->second->deleteLater();
+    timers_.erase(it);
+}
+
+TDropEffect TControlHost::DoDragDrop(const std::string& text, bool allowMove) {
+    auto* drag = new QDrag(this);
+    auto* data = new QMimeData;
+    data->setText(FromAnsi(text));
+    drag->setMimeData(data);
+    Qt::DropActions actions = allowMove ? (Qt::CopyAction | Qt::MoveAction) : Qt::CopyAction;
+    Qt::DropAction result = drag->exec(actions, allowMove ? Qt::MoveAction : Qt::CopyAction);
+    if (result == Qt::MoveAction) return TDropEffect::Move;
+    if (result == Qt::CopyAction) return TDropEffect::Copy;
+    return TDropEffect::None;
+}
+
+TClipboard* TControlHost::Clipboard() {
+    if (!clipboard_) clipboard_ = std::make_unique<TQtClipboard>();
+    return clipboard_.get();
+}
+
+TQtPrinter& TControlHost::QtPrinter() {
+    if (!printer_) printer_ = std::make_unique<TQtPrinter>();
+    return *printer_;
+}
+
+TPrinter* TControlHost::Printer() { return &QtPrinter(); }
+
+QImage TControlHost::Snapshot() {
+    EnsureBuffer();
+    if (control_ && !dirty_.isEmpty()) {
+        QRect r = dirty_.boundingRect();
+        dirty_ = QRegion();
+        inPaint_ = true;
+        control_->Paint(*buffer_, TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+        inPaint_ = false;
+    }
+    return buffer_->Image().copy();
+}
+
+// ---- events
+
+void TControlHost::paintEvent(QPaintEvent* event) {
+    EnsureBuffer();
+    if (control_ && !dirty_.isEmpty() && !inPaint_) {
+        QRect r = dirty_.boundingRect();
+        dirty_ = QRegion();
+        inPaint_ = true;
+        control_->Paint(*buffer_, TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+        inPaint_ = false;
+    }
+    const QImage& image = buffer_->Image();
+    QPainter p(viewport());
+    p.drawImage(event->rect(), image, event->rect());
+    if (CaretShown() && caretBlinkOn_ && hasFocus() && caretRect_.intersects(event->rect())) {
+        QImage part = image.copy(caretRect_);
+        part.invertPixels();
+        p.drawImage(caretRect_.topLeft(), part);
+    }
+}
+
+void TControlHost::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    QSize s = viewport()->size();
+    if (buffer_ && buffer_->Size() == TSize{std::max(1, s.width()), std::max(1, s.height())}) return;
+    EnsureBuffer();
+    if (control_) control_->Resize(s.width(), s.height());
+    Invalidate(nullptr);
+}
+
+void TControlHost::keyPressEvent(QKeyEvent* event) {
+    if (!control_) return QAbstractScrollArea::keyPressEvent(event);
+    const uint16_t vk = VirtualKeyFromQt(event->key(), event->modifiers());
+    const TShiftState shift = ShiftFromQt(event->modifiers());
+    bool handled = vk != 0 && control_->KeyDown(vk, shift);
+    event->accept();
+    if (handled) return;
+    // Alt chords make no characters, as menu keys do not type.
+    if ((shift & scAlt) && !(shift & scCtrl)) return;
+    switch (vk) {
+        case VK_RETURN: control_->KeyPress((shift & scCtrl) ? 10 : 13); return;
+        case VK_TAB: control_->KeyPress(9); return;
+        case VK_BACK: control_->KeyPress(8); return;
+        case VK_ESCAPE: control_->KeyPress(27); return;
+        default: break;
+    }
+    for (QChar ch : event->text()) {
+        uint8_t b = ToAnsiChar(ch);
+        if (b != 0 && b != 127) control_->KeyPress(b);
+    }
+}
+
+void TControlHost::keyReleaseEvent(QKeyEvent* event) {
+    if (!control_) return QAbstractScrollArea::keyReleaseEvent(event);
+    const uint16_t vk = VirtualKeyFromQt(event->key(), event->modifiers());
+    if (vk) control_->KeyUp(vk, ShiftFromQt(event->modifiers()));
+    event->accept();
+}
+
+void TControlHost::mousePressEvent(QMouseEvent* event) {
+    if (!control_) return;
+    QPoint p = event->position().toPoint();
+    control_->MouseDown(ButtonOf(event->button()), ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
+}
+
+void TControlHost::mouseMoveEvent(QMouseEvent* event) {
+    if (!control_) return;
+    QPoint p = event->position().toPoint();
+    control_->MouseMove(ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
+}
+
+void TControlHost::mouseReleaseEvent(QMouseEvent* event) {
+    if (!control_) return;
+    QPoint p = event->position().toPoint();
+    control_->MouseUp(ButtonOf(event->button()), ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
+}
+
+void TControlHost::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!control_) return;
+    QPoint p = event->position().toPoint();
+    control_->DoubleClick(ButtonOf(event->button()),
+                          ShiftFromQt(event->modifiers(), event->buttons()) | ssDouble, p.x(), p.y());
+}
+
+void TControlHost::wheelEvent(QWheelEvent* event) {
+    if (!control_) return;
+    QPoint p = event->position().toPoint();
+    int delta = event->angleDelta().y();
+    event->accept();
+    if (delta == 0 || control_->MouseWheel(delta, ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y()))
+        return;
+    // Without a wheel handler of its own the control scrolls three rows per notch.
+    int lines = std::max(1, std::abs(delta) / 40);
+    for (int i = 0; i < lines; ++i)
+        control_->Scroll(TScrollBarKind::Vertical, delta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+    control_->Scroll(TScrollBarKind::Vertical, SB_ENDSCROLL, 0);
+}
+
+void TControlHost::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    if (control_) control_->FocusIn();
+    UpdateCaretArea();
+}
+
+void TControlHost::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    if (control_) control_->FocusOut();
+    UpdateCaretArea();
+}
+
+void TControlHost::contextMenuEvent(QContextMenuEvent* event) {
+    if (popup_) popup_->exec(event->globalPos());
+    event->accept();
+}
+
+void TControlHost::dragEnterEvent(QDragEnterEvent* event) {
+    const QMimeData* data = event->mimeData();
+    if ((acceptFiles_ && data->hasUrls()) || data->hasText())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TControlHost::dragMoveEvent(QDragMoveEvent* event) {
+    const QMimeData* data = event->mimeData();
+    if (acceptFiles_ && data->hasUrls()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
+    if (!control_ || !data->hasText()) return event->ignore();
+    QPoint p = event->position().toPoint();
+    TDropEffect e = control_->DragOver(ToAnsi(data->text()), ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
+    if (e == TDropEffect::None) return event->ignore();
+    event->setDropAction(e == TDropEffect::Move && (event->possibleActions() & Qt::MoveAction) ? Qt::MoveAction
+                                                                                                : Qt::CopyAction);
+    event->accept();
+}
+
+void TControlHost::dragLeaveEvent(QDragLeaveEvent* event) {
+    if (control_) control_->DragLeave();
+    event->accept();
+}
+
+void TControlHost::dropEvent(QDropEvent* event) {
+    const QMimeData* data = event->mimeData();
+    QPoint p = event->position().toPoint();
+    if (acceptFiles_ && data->hasUrls() && control_) {
+        std::vector<std::string> paths;
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile()) paths.push_back(ToFileName(url.toLocalFile()));
+        if (!paths.empty()) {
+            control_->FilesDropped(paths, p.x(), p.y());
+            event->acceptProposedAction();
+            return;
+        }
+    }
+    if (!control_ || !data->hasText()) return event->ignore();
+    TDropEffect e = control_->Drop(ToAnsi(data->text()), ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
+    if (e == TDropEffect::None) return event->ignore();
+    event->setDropAction(e == TDropEffect::Move ? Qt::MoveAction : Qt::CopyAction);
+    event->accept();
+}
+
+bool TControlHost::focusNextPrevChild(bool next) {
+    if (control_ && (control_->DlgCode() & (DLGC_WANTTAB | DLGC_WANTALLKEYS))) return false;
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+bool TControlHost::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Leave && control_) control_->MouseLeave();
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void TControlHost::ScrollAction(TScrollBarKind bar, int action) {
+    if (!control_) return;
+    QScrollBar* sb = bar == TScrollBarKind::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+    TScrollCode code = CodeOfAction(action);
+    control_->Scroll(bar, code, sb->sliderPosition());
+}
+
+}  // namespace tintora::qt

@@ -1,0 +1,259 @@
+// Drawing surfaces on a QPainter.
+#include "platform/qt/painter_surface.h"
+
+#include <QFontInfo>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/qt/ansi.h"
+
+namespace tintora::qt {
+
+QColor ToQColor(TColor color, const TSysColorFunc& sysColor) {
+    if (IsSystemColor(color)) color = sysColor ? sysColor(SystemColorIndex(color)) : DefaultSysColor(SystemColorIndex(color));
+    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+TColor FromQColor(const QColor& c) {
+    return RGB(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue()));
+}
+
+QFont ToQFont(const TLogFont& font, int32_t pixelsPerInch) {
+    QFont f(QString::fromStdString(font.Name));
+    int32_t pixels;
+    if (font.Height < 0)
+        pixels = -font.Height;
+    else if (font.Height > 0)
+        pixels = font.Height * 4 / 5;  // a cell height holds the character height and the leading
+    else
+        pixels = -FontHeightFromSize(font.Size > 0 ? font.Size : 10, pixelsPerInch > 0 ? pixelsPerInch : 96);
+    f.setPixelSize(std::max(1, pixels));
+    f.setBold(font.Bold());
+    f.setItalic(font.Italic());
+    f.setUnderline(font.Underline());
+    f.setStrikeOut(font.StrikeOut());
+    if (font.Pitch == TFontPitch::Fixed) {
+        f.setFixedPitch(true);
+        f.setStyleHint(QFont::TypeWriter);
+    }
+    // Kerning would move characters away from the cell grid the control counts in.
+    f.setKerning(false);
+    return f;
+}
+
+QImage ToQImage(const TImage& image, TImageMode mode, TColor maskColor) {
+    QImage out(image.Width(), image.Height(), QImage::Format_ARGB32);
+    for (int y = 0; y < image.Height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < image.Width(); ++x) {
+            TColor c = image.Pixel(x, y);
+            bool transparent = mode == TImageMode::Transparent && c == maskColor;
+            line[x] = transparent ? qRgba(0, 0, 0, 0) : qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+        }
+    }
+    return out;
+}
+
+TPainterSurface::TPainterSurface(QPainter* painter, TSize size, int32_t pixelsPerInch, TSysColorFunc sysColor)
+    : painter_(painter), size_(size), ppi_(pixelsPerInch), sysColor_(std::move(sysColor)) {
+    qfont_ = ToQFont(font_, ppi_);
+}
+
+const QFontMetrics& TPainterSurface::Metrics() {
+    if (!metrics_) {
+        if (painter_ && painter_->device())
+            metrics_.emplace(qfont_, painter_->device());
+        else
+            metrics_.emplace(qfont_);
+    }
+    return *metrics_;
+}
+
+void TPainterSurface::SetFont(const TLogFont& font) {
+    if (font == font_ && metrics_) return;
+    font_ = font;
+    qfont_ = ToQFont(font, ppi_);
+    metrics_.reset();
+}
+
+TTextMetrics TPainterSurface::TextMetrics() {
+    const QFontMetrics& fm = Metrics();
+    TTextMetrics m;
+    m.Ascent = fm.ascent();
+    m.Descent = fm.descent();
+    m.Height = fm.height();
+    m.InternalLeading = std::max(0, fm.height() - qfont_.pixelSize());
+    m.ExternalLeading = std::max(0, fm.leading());
+    m.AveCharWidth = fm.averageCharWidth();
+    m.MaxCharWidth = fm.maxWidth();
+    m.Overhang = 0;
+    m.FixedPitch = QFontInfo(qfont_).fixedPitch();
+    return m;
+}
+
+TSize TPainterSurface::TextExtent(std::string_view text) {
+    const QFontMetrics& fm = Metrics();
+    return TSize{fm.horizontalAdvance(FromAnsi(text)), fm.height()};
+}
+
+bool TPainterSurface::CanXor() const {
+    if (!painter_ || !painter_->paintEngine()) return false;
+    return painter_->paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
+}
+
+void TPainterSurface::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* rect, std::string_view text,
+                                 const int32_t* advances) {
+    if (!painter_) return;
+    const QFontMetrics& fm = Metrics();
+    QString s = FromAnsi(text);
+    painter_->save();
+    if (rect && (options & ETO_CLIPPED))
+        painter_->setClipRect(QRect(rect->Left, rect->Top, rect->Width(), rect->Height()), Qt::IntersectClip);
+    if (rect && (options & ETO_OPAQUE))
+        painter_->fillRect(QRect(rect->Left, rect->Top, rect->Width(), rect->Height()), Q(bkColor_));
+    int32_t width = 0;
+    if (advances)
+        for (size_t i = 0; i < text.size(); ++i) width += advances[i];
+    else
+        width = fm.horizontalAdvance(s);
+    if (!(options & ETO_OPAQUE) && bkMode_ == TBkMode::Opaque)
+        painter_->fillRect(QRect(x, y, width, fm.height()), Q(bkColor_));
+    painter_->setFont(qfont_);
+    painter_->setPen(Q(textColor_));
+    const int baseline = y + fm.ascent();
+    bool natural = advances == nullptr;
+    if (advances) {
+        // Draw the run in one piece when the font already advances as asked; it is faster and
+        // keeps ligature-free shaping identical.
+        natural = true;
+        for (qsizetype i = 0; i < s.size() && natural; ++i)
+            natural = fm.horizontalAdvance(s[i]) == advances[i];
+    }
+    if (natural) {
+        painter_->drawText(QPoint(x, baseline), s);
+    } else {
+        int32_t cx = x;
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            painter_->drawText(QPoint(cx, baseline), QString(s[i]));
+            cx += advances[i];
+        }
+    }
+    painter_->restore();
+}
+
+void TPainterSurface::FillRect(const TRect& rect, TColor color) {
+    if (!painter_ || rect.IsEmpty()) return;
+    painter_->fillRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), Q(color));
+}
+
+void TPainterSurface::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const TPen& pen) {
+    if (!painter_) return;
+    painter_->save();
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    QPen qpen(Q(pen.Color));
+    qpen.setWidth(std::max(1, pen.Width));
+    qpen.setCapStyle(Qt::FlatCap);
+    if (pen.Style == TPenStyle::Dot) qpen.setDashPattern({1.0, 1.0});
+    painter_->setPen(qpen);
+    if (pen.Mode == TPenMode::Xor && CanXor()) painter_->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    // The device call leaves out the end point; so do we for straight lines.
+    int32_t ex = x2, ey = y2;
+    if (y1 == y2 && x1 != x2) ex += x2 > x1 ? -1 : 1;
+    if (x1 == x2 && y1 != y2) ey += y2 > y1 ? -1 : 1;
+    if (!(x1 == x2 && y1 == y2)) painter_->drawLine(x1, y1, ex, ey);
+    painter_->restore();
+}
+
+void TPainterSurface::DrawImage(int32_t x, int32_t y, const TImage& image, TImageMode mode, TColor maskColor) {
+    if (!painter_ || image.IsEmpty()) return;
+    painter_->save();
+    if (mode == TImageMode::Invert) {
+        if (CanXor()) {
+            painter_->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        }
+        painter_->drawImage(QPoint(x, y), ToQImage(image, TImageMode::Copy, clNone));
+    } else {
+        painter_->drawImage(QPoint(x, y), ToQImage(image, mode, maskColor));
+    }
+    painter_->restore();
+}
+
+void TPainterSurface::SetClipRect(const TRect* rect) {
+    if (!painter_) return;
+    if (rect) {
+        clip_ = *rect;
+        painter_->setClipRect(QRect(rect->Left, rect->Top, rect->Width(), rect->Height()));
+    } else {
+        clip_.reset();
+        painter_->setClipping(false);
+    }
+}
+
+std::unique_ptr<TSurface> TPainterSurface::CreateCompatible(int32_t width, int32_t height) {
+    return std::make_unique<TImageSurface>(std::max(1, width), std::max(1, height), ppi_, sysColor_);
+}
+
+void TPainterSurface::DrawSurface(int32_t x, int32_t y, TSurface& from, const TRect& source) {
+    if (!painter_) return;
+    auto* img = dynamic_cast<TImageSurface*>(&from);
+    if (!img) return;
+    painter_->drawImage(QPoint(x, y), img->Image(), QRect(source.Left, source.Top, source.Width(), source.Height()));
+}
+
+TImageSurface::TImageSurface(int32_t width, int32_t height, int32_t pixelsPerInch, TSysColorFunc sysColor, TColor fill)
+    : TPainterSurface(nullptr, TSize{width, height}, pixelsPerInch, std::move(sysColor)),
+      image_(std::max(1, width), std::max(1, height), QImage::Format_RGB32) {
+    // The image's own resolution makes fonts measure as on the screen it stands for.
+    const int dpm = static_cast<int>(std::lround(pixelsPerInch / 0.0254));
+    image_.setDotsPerMeterX(dpm);
+    image_.setDotsPerMeterY(dpm);
+    image_.fill(Q(fill));
+    Begin();
+}
+
+TImageSurface::~TImageSurface() {
+    if (ownPainter_) ownPainter_->end();
+}
+
+void TImageSurface::Begin() {
+    ownPainter_ = std::make_unique<QPainter>(&image_);
+    SetPainter(ownPainter_.get());
+    if (clip_) {
+        TRect c = *clip_;
+        SetClipRect(&c);
+    }
+    metrics_.reset();
+}
+
+const QImage& TImageSurface::Image() {
+    // Ending the painter makes sure every pending operation has reached the pixels.
+    ownPainter_->end();
+    ownPainter_.reset();
+    SetPainter(nullptr);
+    Begin();
+    return image_;
+}
+
+void TImageSurface::Resize(int32_t width, int32_t height, TColor fill) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    ownPainter_->end();
+    ownPainter_.reset();
+    SetPainter(nullptr);
+    QImage next(width, height, QImage::Format_RGB32);
+    next.setDotsPerMeterX(image_.dotsPerMeterX());
+    next.setDotsPerMeterY(image_.dotsPerMeterY());
+    next.fill(Q(fill));
+    {
+        QPainter p(&next);
+        p.drawImage(QPoint(0, 0), image_);
+    }
+    image_ = std::move(next);
+    SetSize(TSize{width, height});
+    Begin();
+}
+
+}  // namespace tintora::qt
