@@ -151,7 +151,9 @@ void TCustomTintEdit::MouseMove(keys::TShiftState /*shift*/, int32_t x, int32_t 
         else if (x > clientWidth_) ++column;
         if (row != topRow_ || column != leftColumn_) ScrollTo(column, row);
         int32_t cx = std::max(x, left);
-        int32_t cy = std::clamp(y, 0, std::max(0, clientHeight_ - 1));
+        // Below the window the caret goes to the last whole row, so that the view moves by the
+        // one step above and not once more to bring a half-hidden row into view.
+        int32_t cy = std::clamp(y, 0, std::max(0, std::max(1, visibleRows_) * rowHeight_ - 1));
         PlaceCaretAt(CharFromPos(cx, cy), true);
     }
     TCursorShape current = host_->Cursor();

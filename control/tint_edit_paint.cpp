@@ -15,7 +15,7 @@ namespace {
 constexpr TColor kMarginLineColor = RGB(0xC0, 0xC0, 0xC0);
 constexpr TColor kDisabledBack = RGB(0xC0, 0xC0, 0xC0);
 
-TLogFont ToLogFont(const TFontDesc& d) {
+TLogFont DescToLogFont(const TFontDesc& d) {
     TLogFont f;
     f.Name = d.Name;
     f.Size = d.Size;
@@ -225,7 +225,7 @@ void TCustomTintEdit::PaintGutter(TSurface& surface, TLineNode* row, int32_t y, 
     if (row && HasOption(smoLineNumbers) && (marks & ~kMarkContinuation) == 0 && startsLine) {
         std::string number = std::to_string(lineNo);
         if (number.size() > 8) number.resize(8);
-        g.SetFont(ToLogFont(settings_->GutterFont()));
+        g.SetFont(DescToLogFont(settings_->GutterFont()));
         g.SetTextColor(settings_->GutterFont().Color);
         g.SetBkMode(TBkMode::Transparent);
         int32_t ty = rowHeight_ >= 9 ? (rowHeight_ - 8) / 2 : 0;

@@ -54,9 +54,12 @@ void TTintEditStrings::Put(int32_t index, const std::string& text) {
 void TTintEditStrings::Insert(int32_t index, const std::string& text) {
     TCustomTintEdit::TOperation operation(edit_);
     if (index < 0) return;
-    int32_t start = index >= Count() ? edit_.CharCount()
-                                     : static_cast<int32_t>(edit_.Perform(EM_LINEINDEX, static_cast<TWParam>(index)));
+    bool atEnd = index >= Count();
+    int32_t start = atEnd ? edit_.CharCount()
+                          : static_cast<int32_t>(edit_.Perform(EM_LINEINDEX, static_cast<TWParam>(index)));
     std::string line = text + "\r\n";
+    // A last line without its line break would otherwise swallow the new line.
+    if (atEnd && start > 0 && !edit_.Store().Last()->EndsInCR()) line = "\r\n" + line;
     edit_.Perform(EM_SETSEL, static_cast<TWParam>(start), start);
     edit_.Perform(EM_REPLACESEL, 0, reinterpret_cast<TLParam>(line.c_str()));
 }
