@@ -131,12 +131,14 @@ const TKeywordEntry* TKeywords::MatchForward(Source& source, bool caseSensitive,
     const int32_t start = source.Position();
     const TKeywordEntry* best = nullptr;
     int32_t bestEnd = start;
+    bool moved = false;
     if (!source.AtEnd()) {
         uint8_t ch = source.Peek();
         if (!caseSensitive) ch = KeywordLower(ch);
         const TKeywordNode* node = firstCharIndex_[ch];
         while (node && node->Char == ch && StateSetsMeet(node->StateUnion, activeStates_)) {
             source.Next();
+            moved = true;
             const uint8_t next = source.Peek();
             if (node->Entries) {
                 if (const TKeywordEntry* e = FirstFitting(node, next)) {
@@ -144,7 +146,8 @@ const TKeywordEntry* TKeywords::MatchForward(Source& source, bool caseSensitive,
                     bestEnd = source.Position();
                 }
             }
-            if (source.AtEnd()) break;
+            // Sources give 0 at the end, so only a 0 needs the end test.
+            if (next == 0 && source.AtEnd()) break;
             ch = caseSensitive ? next : KeywordLower(next);
             node = node->FirstChild;
             while (node && node->Char < ch) node = node->NextSibling;
@@ -155,7 +158,7 @@ const TKeywordEntry* TKeywords::MatchForward(Source& source, bool caseSensitive,
         length = bestEnd - start;
         return best;
     }
-    source.SetPosition(start);
+    if (moved) source.SetPosition(start);
     length = 1;
     source.Next();
     return nullptr;

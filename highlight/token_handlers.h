@@ -24,6 +24,20 @@ inline bool IsMailChar(uint8_t c) {
     return IsAlpha(c) || IsDigit(c) || c == '~' || c == '.' || c == '@' || c == '-' || c == '_';
 }
 
+// Sources give 0 at the end of the text, so a test for a set without 0 needs no AtEnd() call;
+// Advance is for a position known not to be at the end.
+template <class S>
+inline void Advance(S& s, int32_t& len) {
+    s.Next();
+    ++len;
+}
+
+// True when c, just peeked, stands for the end of the text.
+template <class S>
+inline bool Ended(S& s, uint8_t c) {
+    return c == 0 && s.AtEnd();
+}
+
 template <class S>
 inline void Step(S& s, int32_t& len) {
     if (!s.AtEnd()) {
@@ -58,9 +72,9 @@ template <class S>
 bool WebChar(S& s, int32_t& len) {
     const int32_t from = s.Position();
     uint8_t last = 0;
-    while (!s.AtEnd() && IsWebChar(s.Peek())) {
+    while (IsWebChar(s.Peek())) {
         last = s.Peek();
-        Step(s, len);
+        Advance(s, len);
     }
     if (last == '.') {
         s.Previous();
@@ -81,36 +95,36 @@ bool OriginalChar(S& s, int32_t& len) {
         s.SetPosition(pos);
         if (!afterBreak) return false;
     }
-    while (!s.AtEnd() && s.Peek() != 13) Step(s, len);
+    for (uint8_t c = s.Peek(); c != 13 && !Ended(s, c); c = s.Peek()) Advance(s, len);
     return true;
 }
 
 template <class S>
 bool Identifier(S& s, int32_t& len) {
-    if (s.AtEnd() || !IsIdentStart(s.Peek())) return false;
-    Step(s, len);
-    while (!s.AtEnd() && IsIdentChar(s.Peek())) Step(s, len);
+    if (!IsIdentStart(s.Peek())) return false;
+    Advance(s, len);
+    while (IsIdentChar(s.Peek())) Advance(s, len);
     return true;
 }
 
 template <class S>
 bool NumberOrFp(S& s, int32_t& len) {
-    if (s.AtEnd() || !IsDigit(s.Peek())) return false;
-    while (!s.AtEnd() && IsDigit(s.Peek())) Step(s, len);
-    if (!s.AtEnd() && s.Peek() == '.') {
+    if (!IsDigit(s.Peek())) return false;
+    while (IsDigit(s.Peek())) Advance(s, len);
+    if (s.Peek() == '.') {
         const int32_t pos = s.Position();
-        Step(s, len);
-        if (s.AtEnd() || !IsDigit(s.Peek())) {
+        Advance(s, len);
+        if (!IsDigit(s.Peek())) {
             s.SetPosition(pos);
             --len;
             return true;
         }
-        while (!s.AtEnd() && IsDigit(s.Peek())) Step(s, len);
+        while (IsDigit(s.Peek())) Advance(s, len);
     }
-    if (!s.AtEnd() && (s.Peek() == 'e' || s.Peek() == 'E')) {
-        Step(s, len);
-        if (!s.AtEnd() && (s.Peek() == '-' || s.Peek() == '+')) Step(s, len);
-        while (!s.AtEnd() && IsDigit(s.Peek())) Step(s, len);
+    if (s.Peek() == 'e' || s.Peek() == 'E') {
+        Advance(s, len);
+        if (s.Peek() == '-' || s.Peek() == '+') Advance(s, len);
+        while (IsDigit(s.Peek())) Advance(s, len);
     }
     return true;
 }
@@ -118,13 +132,13 @@ bool NumberOrFp(S& s, int32_t& len) {
 template <class S>
 bool PascalString(S& s, int32_t& len) {
     Step(s, len);
-    while (!s.AtEnd()) {
+    for (;;) {
         const uint8_t c = s.Peek();
-        if (c == 13) break;
-        Step(s, len);
+        if (c == 13 || Ended(s, c)) break;
+        Advance(s, len);
         if (c == '\'') {
-            if (!s.AtEnd() && s.Peek() == '\'') {
-                Step(s, len);
+            if (s.Peek() == '\'') {
+                Advance(s, len);
                 continue;
             }
             break;
@@ -138,10 +152,10 @@ bool PascalString(S& s, int32_t& len) {
 template <class S>
 bool CString(S& s, int32_t& len, uint8_t close) {
     Step(s, len);
-    while (!s.AtEnd()) {
+    for (;;) {
         const uint8_t c = s.Peek();
-        if (c == 13) break;
-        Step(s, len);
+        if (c == 13 || Ended(s, c)) break;
+        Advance(s, len);
         if (c == '\\') {
             Step(s, len);
             continue;
@@ -159,8 +173,8 @@ bool CNumberOrFpSigned(S& s, int32_t& len) {
 
 template <class S>
 bool Number(S& s, int32_t& len) {
-    if (s.AtEnd() || !IsDigit(s.Peek())) return false;
-    while (!s.AtEnd() && IsDigit(s.Peek())) Step(s, len);
+    if (!IsDigit(s.Peek())) return false;
+    while (IsDigit(s.Peek())) Advance(s, len);
     return true;
 }
 
@@ -170,10 +184,10 @@ bool MailUrl(S& s, int32_t& len) {
     const int32_t before = len;
     bool at = false;
     uint8_t last = 0;
-    while (!s.AtEnd() && IsMailChar(s.Peek())) {
+    while (IsMailChar(s.Peek())) {
         last = s.Peek();
         at = at || last == '@';
-        Step(s, len);
+        Advance(s, len);
     }
     if (!at) {
         s.SetPosition(from);
@@ -190,7 +204,7 @@ bool MailUrl(S& s, int32_t& len) {
 template <class S>
 bool HtmlString(S& s, int32_t& len) {
     Step(s, len);
-    while (!s.AtEnd() && s.Peek() != '"' && s.Peek() != 13) Step(s, len);
+    for (uint8_t c = s.Peek(); c != '"' && c != 13 && !Ended(s, c); c = s.Peek()) Advance(s, len);
     Step(s, len);
     return true;
 }
@@ -198,19 +212,19 @@ bool HtmlString(S& s, int32_t& len) {
 // To the line end, but "-->" (after two or more hyphens) closes an HTML comment around a script.
 template <class S>
 bool JsLineComment(S& s, int32_t& len) {
-    while (!s.AtEnd()) {
+    for (;;) {
         const uint8_t c = s.Peek();
-        if (c == 13) break;
+        if (c == 13 || Ended(s, c)) break;
         if (c != '-') {
-            Step(s, len);
+            Advance(s, len);
             continue;
         }
         int run = 0;
-        while (!s.AtEnd() && s.Peek() == '-') {
-            Step(s, len);
+        while (s.Peek() == '-') {
+            Advance(s, len);
             ++run;
         }
-        if (run >= 2 && !s.AtEnd() && s.Peek() == '>') {
+        if (run >= 2 && s.Peek() == '>') {
             s.SetPosition(s.Position() - 2);
             len -= 2;
             break;

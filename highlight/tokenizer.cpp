@@ -158,13 +158,11 @@ bool TTokenizer::BodyStep(const TTokenElement& body, Source& source, int32_t& le
         }
         return handlers::CallStep(body.Handler, source, length);
     }
-    if (!InGroup(body.Group, source.Peek())) return false;
+    const uint8_t c = source.Peek();
+    if (!InGroup(body.Group, c)) return false;
     // A negated group also accepts the 0 that stands for the end of the text; only characters
     // actually passed count towards the length.
-    if (!source.AtEnd()) {
-        source.Next();
-        ++length;
-    }
+    if (!handlers::Ended(source, c)) handlers::Advance(source, length);
     return true;
 }
 
@@ -174,9 +172,13 @@ bool TTokenizer::MatchEnd(const TEndElement& end, Source& source, int32_t& lengt
         if (end.Custom) return CustomParse(end.Handler, token, length, source);
         return handlers::CallStep(end.Handler, source, length);
     }
-    const int32_t pos = source.Position();
     const int count = end.Count < 4 ? end.Count : 4;
-    for (int i = 0; i < count; ++i) {
+    if (count == 0) return true;
+    // Most ends fail on their first character: decide that before remembering the position.
+    if (!InGroup(end.Groups[0], source.Peek())) return false;
+    const int32_t pos = source.Position();
+    source.Next();
+    for (int i = 1; i < count; ++i) {
         if (!InGroup(end.Groups[i], source.Peek())) {
             source.SetPosition(pos);
             return false;
@@ -203,11 +205,11 @@ bool TTokenizer::RunRecord(const TTokenRecord& record, Source& source, int32_t s
             if (handlers::CallWhole(record.Body.Handler, source, length)) return true;
             break;
         }
-        const int32_t before = source.Position();
+        const int32_t before = length;
         bool custom = false;
         if (!BodyStep(record.Body, source, length, token, custom)) break;
-        // A step that did not move would repeat for ever.
-        if (!hasEnd || source.AtEnd() || source.Position() == before) return true;
+        // A step that consumed nothing would repeat for ever.
+        if (!hasEnd || length == before || handlers::Ended(source, source.Peek())) return true;
     }
     source.SetPosition(start);
     length = 1;
@@ -233,11 +235,11 @@ void TTokenizer::RunEntry(const TStartEntry& entry, Source& source, int32_t star
                 return;
             }
             checkEnd = true;
-            const int32_t before = source.Position();
+            const int32_t before = length;
             bool custom = false;
             if (!BodyStep(entry.Body, source, length, token, custom)) break;
             if (custom) return;
-            if (source.AtEnd() || source.Position() == before) {
+            if (length == before || handlers::Ended(source, source.Peek())) {
                 token = entry.Token;
                 return;
             }
