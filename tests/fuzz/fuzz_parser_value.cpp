@@ -1,0 +1,76 @@
+// libFuzzer: arbitrary bytes as a parser's stored value; values that read must write back stably.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "base/char_source.h"
+#include "base/exceptions.h"
+#include "base/stream.h"
+#include "highlight/compressor.h"
+#include "parser/tintedit_parser.h"
+
+using namespace tintora;
+
+namespace {
+
+std::vector<uint8_t> Write(const TTintEditParser& p) {
+    TMemoryStream m;
+    p.WriteData(m);
+    return m.Data();
+}
+
+// Random bytes rarely make a valid container, so half of the inputs are taken as the inner
+// stream and packed here: that way the settings and table readers see the fuzzer's bytes.
+std::vector<uint8_t> Value(const uint8_t* data, size_t size) {
+    if (size == 0 || (data[0] & 1) == 0) return std::vector<uint8_t>(data, data + size);
+    TMemoryStream out;
+    out.WriteUInt16((data[0] & 2) ? 50 : 51);
+    out.WriteInt32(static_cast<int32_t>(size - 1));
+    TMemoryStream in(data + 1, size - 1);
+    TCompressor c;
+    c.SetUseStreams(true);
+    c.SetMode(cmoBlock);
+    c.SetInputStream(&in);
+    c.SetOutputStream(&out);
+    c.Compress();
+    return out.Data();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> value = Value(data, size);
+    TTintEditParser p("Parser1");
+    p.OnParserVersionError = [](TTintEditParser&, int, int) {};
+    try {
+        TMemoryStream in(value);
+        p.ReadData(in);
+    } catch (const Exception&) {
+        return 0;
+    }
+
+    // Whatever was read must write, read and write again to the same bytes.
+    std::vector<uint8_t> once = Write(p);
+    TTintEditParser q("Parser2");
+    TMemoryStream again(once);
+    q.ReadData(again);
+    std::vector<uint8_t> twice = Write(q);
+    TTintEditParser r("Parser3");
+    TMemoryStream third(twice);
+    r.ReadData(third);
+    if (Write(r) != twice) std::abort();
+
+    // And the tables it holds must scan a text without running away.
+    std::string_view text(reinterpret_cast<const char*>(data), size < 256 ? size : 256);
+    TBufferCharSource source(text);
+    r.ResetState(0);
+    int steps = 0;
+    while (!source.AtEnd()) {
+        int32_t start = source.Position();
+        int32_t length = 0;
+        r.NextToken(source, length);
+        if (source.Position() <= start || ++steps > 1000) std::abort();
+    }
+    return 0;
+}
