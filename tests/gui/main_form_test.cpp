@@ -1,0 +1,481 @@
+// The main window against the real editor control: documents, recent list, settings, menus.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <deque>
+#include <memory>
+
+#include "app/about_box.h"
+#include "app/form_dialogs.h"
+#include "app/main_form.h"
+#include "control/tint_edit.h"
+#include "control/tint_edit_strings.h"
+#include "platform/memory_settings_store.h"
+#include "platform/qt/ansi.h"
+#include "platform/qt/qt_settings_store.h"
+
+using namespace tintora;
+using namespace tintora::app;
+
+namespace {
+
+// Dialog answers given by the test; a question with no answer left is a test failure.
+class TScriptedDialogs final : public TFormDialogs {
+public:
+    TSaveAnswer AskSaveChanges(QWidget*) override {
+        ++questions;
+        if (saveAnswers.empty()) {
+            ADD_FAILURE() << "unexpected save-changes question";
+            return TSaveAnswer::Cancel;
+        }
+        TSaveAnswer a = saveAnswers.front();
+        saveAnswers.pop_front();
+        return a;
+    }
+    std::optional<QString> OpenFile(QWidget*, const TFileDialogRequest& r) override {
+        lastOpen = r;
+        return Next(openNames);
+    }
+    std::optional<QString> SaveFile(QWidget*, const TFileDialogRequest& r) override {
+        lastSave = r;
+        return Next(saveNames);
+    }
+    void ShowError(QWidget*, const QString& message) override { errors << message; }
+
+    std::deque<TSaveAnswer> saveAnswers;
+    std::deque<std::optional<QString>> openNames;
+    std::deque<std::optional<QString>> saveNames;
+    QStringList errors;
+    int questions = 0;
+    TFileDialogRequest lastOpen, lastSave;
+
+private:
+    static std::optional<QString> Next(std::deque<std::optional<QString>>& q) {
+        if (q.empty()) return std::nullopt;
+        auto v = q.front();
+        q.pop_front();
+        return v;
+    }
+};
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray("<unreadable>");
+    return f.readAll();
+}
+
+class MainForm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        form = std::make_unique<TForm1>(store, dialogs);
+    }
+
+    QString MakeFile(const QString& name, const QByteArray& bytes) {
+        QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+
+    void Open(const QString& path) {
+        dialogs.openNames.push_back(path);
+        form->ffnen1->trigger();
+    }
+
+    void Modify() {
+        form->TintEdit1->SetSelText("x");
+        ASSERT_TRUE(form->TintEdit1->Modified());
+    }
+
+    QTemporaryDir dir;
+    TMemorySettingsStore store;
+    TScriptedDialogs dialogs;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(MainForm, RecentListMovesReopenedPathsToTheEndAndKeepsFour) {
+    QString a = MakeFile("a.txt", "a"), b = MakeFile("b.txt", "b"), c = MakeFile("c.txt", "c");
+    QString d = MakeFile("d.txt", "d"), e = MakeFile("e.txt", "e");
+    Open(a);
+    Open(b);
+    Open(c);
+    Open(a);
+    EXPECT_EQ(form->RecentDocuments(), (QStringList{b, c, a}));
+    Open(d);
+    Open(e);
+    EXPECT_EQ(form->RecentDocuments(), (QStringList{c, a, d, e}));
+    // A name that names no file is not loaded but still enters the list.
+    QString missing = dir.filePath("missing.txt");
+    Open(missing);
+    EXPECT_EQ(form->RecentDocuments(), (QStringList{a, d, e, missing}));
+    EXPECT_EQ(form->FileName(), e);
+    // Choosing an entry loads it without reordering the list.
+    form->LastDocs->actions().at(0)->trigger();
+    EXPECT_EQ(form->FileName(), a);
+    EXPECT_EQ(form->RecentDocuments(), (QStringList{a, d, e, missing}));
+}
+
+TEST_F(MainForm, LoadingSetsTitleStatusAndSave) {
+    QString a = MakeFile("first.txt", "one\ntwo\nthree");
+    EXPECT_EQ(form->windowTitle(), "Tintora");
+    EXPECT_FALSE(form->Speichern1->isEnabled());
+    Open(a);
+    EXPECT_EQ(form->windowTitle(), "first.txt - Tintora");
+    EXPECT_EQ(form->StatusText(2), a);
+    EXPECT_EQ(form->StatusText(0), "Zeilen: 3");
+    EXPECT_EQ(form->StatusText(1), "Zeichen: 13");
+    EXPECT_TRUE(form->Speichern1->isEnabled());
+    EXPECT_TRUE(form->Suchen1->isEnabled());
+    EXPECT_FALSE(form->Kopieren1->isEnabled());
+    EXPECT_EQ(form->TintEdit1->Lines().Get(1), "two");
+}
+
+TEST_F(MainForm, CancelInTheSaveQuestionLeavesEverythingAsItWas) {
+    QString a = MakeFile("a.txt", "alpha"), b = MakeFile("b.txt", "beta");
+    Open(a);
+    Modify();
+    const std::string text = form->TintEdit1->Text();
+    const QStringList recent = form->RecentDocuments();
+    dialogs.saveAnswers = {TSaveAnswer::Cancel};
+    Open(b);
+    EXPECT_EQ(dialogs.questions, 1);
+    EXPECT_EQ(form->TintEdit1->Text(), text);
+    EXPECT_TRUE(form->TintEdit1->Modified());
+    EXPECT_EQ(form->windowTitle(), "a.txt - Tintora");
+    EXPECT_EQ(form->FileName(), a);
+    EXPECT_EQ(form->RecentDocuments(), recent);
+    EXPECT_EQ(ReadAll(a), "alpha");
+
+    // Closing is refused the same way.
+    form->show();
+    dialogs.saveAnswers = {TSaveAnswer::Cancel};
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(MainForm, YesInTheSaveQuestionSavesBeforeLoading) {
+    QString a = MakeFile("a.txt", "alpha"), b = MakeFile("b.txt", "beta");
+    Open(a);
+    Modify();
+    dialogs.saveAnswers = {TSaveAnswer::Yes};
+    Open(b);
+    EXPECT_EQ(ReadAll(a), "xalpha");
+    EXPECT_EQ(form->FileName(), b);
+    EXPECT_EQ(form->TintEdit1->Text(), "beta");
+}
+
+TEST_F(MainForm, NoInTheSaveQuestionDiscardsTheChanges) {
+    QString a = MakeFile("a.txt", "alpha"), b = MakeFile("b.txt", "beta");
+    Open(a);
+    Modify();
+    dialogs.saveAnswers = {TSaveAnswer::No};
+    Open(b);
+    EXPECT_EQ(ReadAll(a), "alpha");
+    EXPECT_EQ(form->TintEdit1->Text(), "beta");
+}
+
+TEST_F(MainForm, NewDiscardsChangesWithoutAQuestion) {
+    Open(MakeFile("a.txt", "alpha"));
+    Modify();
+    form->Neu1->trigger();
+    EXPECT_EQ(dialogs.questions, 0);
+    EXPECT_EQ(form->TintEdit1->Text(), "");
+    EXPECT_FALSE(form->TintEdit1->Modified());
+    EXPECT_EQ(form->windowTitle(), "unbenannt.txt  - Tintora");
+    EXPECT_FALSE(form->Speichern1->isEnabled());
+    EXPECT_EQ(form->FileName(), "");
+    EXPECT_EQ(form->StatusText(2), "");
+    EXPECT_EQ(form->SaveDialogFileName(), "unbenannt.txt");
+    EXPECT_EQ(form->OpenDialogFileName(), "");
+    EXPECT_EQ(form->CurrentLanguage(), kPlainTextTag);
+}
+
+TEST_F(MainForm, SaveAsKeepsTheOldTitleAndWritesCrLf) {
+    QString a = MakeFile("old.txt", "one\ntwo\n");
+    Open(a);
+    QString target = dir.filePath("new.txt");
+    dialogs.saveNames = {target};
+    form->Speichernunter1->trigger();
+    EXPECT_EQ(form->windowTitle(), "old.txt - Tintora");
+    EXPECT_EQ(form->FileName(), target);
+    EXPECT_EQ(form->StatusText(2), target);
+    EXPECT_EQ(form->OpenDialogFileName(), target);
+    EXPECT_EQ(form->RecentDocuments().last(), target);
+    EXPECT_EQ(ReadAll(target), "one\r\ntwo\r\n");
+    EXPECT_FALSE(form->TintEdit1->Modified());
+    EXPECT_EQ(dialogs.lastSave.FileName, a) << "the save dialog starts at the loaded file";
+}
+
+TEST_F(MainForm, SaveWritesCrLfWhateverTheFileHad) {
+    for (const QByteArray& input : {QByteArray("a\nb\n"), QByteArray("a\rb\r"), QByteArray("a\n\rb")}) {
+        QString path = MakeFile("breaks.txt", input);
+        dialogs.saveAnswers = {TSaveAnswer::No, TSaveAnswer::No};
+        Open(path);
+        form->Speichern1->trigger();
+        EXPECT_EQ(ReadAll(path), input == "a\n\rb" ? "a\r\nb" : "a\r\nb\r\n") << input.toStdString();
+        EXPECT_EQ(form->windowTitle(), "breaks.txt - Tintora");
+    }
+}
+
+TEST_F(MainForm, CommandLineFileIsLoadedAndAMissingOneIgnored) {
+    QString a = MakeFile("cmd.txt", "from the command line");
+    auto second = std::make_unique<TForm1>(store, dialogs);
+    second->SetCommandLine({dir.filePath("nothing-here.txt")});
+    second->show();
+    EXPECT_EQ(second->windowTitle(), "Tintora");
+    EXPECT_TRUE(second->RecentDocuments().isEmpty());
+    second->close();
+
+    auto third = std::make_unique<TForm1>(store, dialogs);
+    third->SetCommandLine({a});
+    third->show();
+    EXPECT_EQ(third->windowTitle(), "cmd.txt - Tintora");
+    EXPECT_EQ(third->RecentDocuments(), QStringList{QFileInfo(a).absoluteFilePath()});
+    third->close();
+}
+
+TEST_F(MainForm, UnreadableFileShowsTheErrorAndChangesNothing) {
+    QString a = MakeFile("a.txt", "alpha");
+    Open(a);
+    QString locked = MakeFile("locked.txt", "secret");
+    QFile::setPermissions(locked, QFileDevice::Permissions());
+    if (QFile f(locked); f.open(QIODevice::ReadOnly)) {
+        // Permissions do not stop this user; a kernel file that nobody may read does.
+        locked = QStringLiteral("/proc/sys/vm/compact_memory");
+        if (QFile g(locked); !QFileInfo(locked).isFile() || g.open(QIODevice::ReadOnly))
+            GTEST_SKIP() << "no unreadable file available";
+    }
+    const QStringList recent = form->RecentDocuments();
+    Open(locked);
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors.first().contains(locked));
+    EXPECT_EQ(form->TintEdit1->Text(), "alpha");
+    EXPECT_EQ(form->windowTitle(), "a.txt - Tintora");
+    EXPECT_EQ(form->FileName(), a);
+    EXPECT_EQ(form->RecentDocuments(), recent);
+}
+
+TEST_F(MainForm, UnwritableTargetShowsTheErrorAndChangesNothing) {
+    QString a = MakeFile("a.txt", "alpha");
+    Open(a);
+    Modify();
+    QString bad = dir.filePath("no-such-folder/out.txt");
+    dialogs.saveNames = {bad};
+    form->Speichernunter1->trigger();
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_EQ(form->FileName(), a);
+    EXPECT_EQ(form->StatusText(2), a);
+    EXPECT_FALSE(form->RecentDocuments().contains(bad));
+    EXPECT_TRUE(form->TintEdit1->Modified());
+    EXPECT_FALSE(QFileInfo::exists(bad));
+
+    // Yes in the close question with a failing save keeps the window and the text.
+    QFile::remove(a);
+    QDir().mkdir(a);  // the document's path is now a folder: saving there fails
+    form->show();
+    dialogs.saveAnswers = {TSaveAnswer::Yes};
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(dialogs.errors.size(), 2);
+    EXPECT_TRUE(form->TintEdit1->Modified());
+}
+
+TEST_F(MainForm, SettingsAreWrittenAtCloseAndReadAtTheNextStart) {
+    QTemporaryDir settingsDir;
+    const QString file = settingsDir.filePath("Tintora.conf");
+    QString a = MakeFile("a.txt", "a"), b = MakeFile("b.txt", "b");
+    {
+        qt::TQtSettingsStore settings(file);
+        TForm1 first(settings, dialogs);
+        EXPECT_EQ(first.size(), QSize(696, 481)) << "defaults without stored values";
+        EXPECT_FALSE(first.Zeilenumbruch1->isChecked());
+        first.show();
+        dialogs.openNames = {a, b};
+        first.ffnen1->trigger();
+        first.ffnen1->trigger();
+        first.Zeilenumbruch1->trigger();
+        first.Steuerzeichenzeigen1->trigger();
+        first.TintEdit1->SetWrapAtColumn(72);
+        first.resize(640, 400);
+        first.move(10, 20);
+        ASSERT_TRUE(first.close());
+    }
+    {
+        qt::TQtSettingsStore settings(file);
+        ASSERT_TRUE(settings.OpenKey("Software\\Kelvaro\\Tintora", false));
+        EXPECT_EQ(settings.ReadInteger("Width"), 640);
+        EXPECT_EQ(settings.ReadInteger("Height"), 400);
+        EXPECT_EQ(settings.ReadBool("WordWrap"), true);
+        EXPECT_EQ(settings.ReadInteger("WrapAtCol"), 72);
+        EXPECT_EQ(settings.ReadBool("ShowAllChars"), true);
+        EXPECT_EQ(settings.ReadString("LastDoc1"), qt::ToFileName(a));
+        EXPECT_EQ(settings.ReadString("LastDoc2"), qt::ToFileName(b));
+        EXPECT_FALSE(settings.ValueExists("LastDoc3"));
+
+        TForm1 second(settings, dialogs);
+        EXPECT_EQ(second.size(), QSize(640, 400));
+        EXPECT_EQ(second.RecentDocuments(), (QStringList{a, b}));
+        EXPECT_TRUE(second.Zeilenumbruch1->isChecked());
+        EXPECT_TRUE(second.TintEdit1->WordWrap());
+        EXPECT_EQ(second.TintEdit1->WrapAtColumn(), 72);
+        EXPECT_TRUE(second.Steuerzeichenzeigen1->isChecked());
+        EXPECT_TRUE(second.TintEdit1->HasOption(smoShowAllChars));
+        EXPECT_TRUE(second.TintEdit1->HasOption(smoLineNumbers));
+        // Loading a file switches the display of control characters off again.
+        dialogs.openNames = {a};
+        second.ffnen1->trigger();
+        EXPECT_FALSE(second.Steuerzeichenzeigen1->isChecked());
+        EXPECT_FALSE(second.TintEdit1->HasOption(smoShowAllChars));
+    }
+}
+
+TEST_F(MainForm, EscapeClosesTheWindow) {
+    form->show();
+    ASSERT_TRUE(form->isVisible());
+    form->TintEdit1->KeyPress(27);
+    EXPECT_FALSE(form->isVisible());
+}
+
+struct TMenuItemCase {
+    const char* Name;
+    const char* Caption;
+    const char* Key;  // portable text of the shortcut
+    bool Enabled;
+};
+
+TEST_F(MainForm, MenuItemsHaveTheirCaptionsKeysAndStartStates) {
+    const TMenuItemCase cases[] = {
+        {"Neu1", "&Neu", "Ctrl+N", true},
+        {"ffnen1", "Ö&ffnen...", "Ctrl+O", true},
+        {"Speichern1", "&Speichern", "Ctrl+S", false},
+        {"Speichernunter1", "Speichern &unter...", "", true},
+        {"Drucken1", "&Drucken...", "Ctrl+P", true},
+        {"Beenden1", "&Beenden", "", true},
+        {"Rckgngig1", "&Rückgängig", "Ctrl+Z", true},
+        {"WiederholenBefehl1", "&Wiederholen", "Ctrl+Alt+Z", true},
+        {"Ausschneiden1", "&Ausschneiden", "Ctrl+X", false},
+        {"Kopieren1", "&Kopieren", "Ctrl+C", false},
+        {"Einfgen1", "&Einfügen", "Ctrl+V", true},
+        {"Lschen1", "Löschen", "", true},
+        {"Inhalteeinfgen1", "Alles auswählen", "Ctrl+A", true},
+        {"Suchen1", "&Suchen...", "Ctrl+F", false},
+        {"Weitersuchen1", "Weitersuchen", "F3", false},
+        {"Ersetzen1", "Erse&tzen...", "Ctrl+H", false},
+        {"Zeilenumbruch1", "Zeilenumbruch", "", true},
+        {"Steuerzeichenzeigen1", "Steuerzeichen zeigen", "", true},
+        {"Optionen1", "Optionen", "", true},
+        {"berTintora1", "über Tintora", "", true},
+        {"Rck1", "Rückgängig", "", true},
+        {"Wiederholen1", "Wiederholen", "", true},
+        {"Ausschneiden2", "Ausschneiden", "", true},
+        {"Kopieren2", "Kopieren", "", true},
+        {"Einfgen2", "Einfügen", "", true},
+        {"Lschen2", "Löschen", "", true},
+        {"Allesauswhlen1", "Alles auswählen", "", true},
+    };
+    for (const auto& c : cases) {
+        auto* a = form->findChild<QAction*>(QString::fromLatin1(c.Name));
+        ASSERT_NE(a, nullptr) << c.Name;
+        EXPECT_EQ(a->text(), QString::fromUtf8(c.Caption)) << c.Name;
+        EXPECT_EQ(a->shortcut().toString(QKeySequence::PortableText), QString::fromLatin1(c.Key)) << c.Name;
+        EXPECT_EQ(a->isEnabled(), c.Enabled) << c.Name;
+    }
+    EXPECT_EQ(form->Datei1->title(), "&Datei");
+    EXPECT_EQ(form->Bearbeiten1->title(), "&Bearbeiten");
+    EXPECT_EQ(form->SyntaxHighlighting1->title(), "SyntaxHighlighting");
+    EXPECT_EQ(form->Ansicht1->title(), "Ansicht");
+    EXPECT_EQ(form->Extras1->title(), "Extras");
+    EXPECT_EQ(form->LastDocs->title(), "Letzte Dokumente");
+    // Menus show the keys the German way.
+    EXPECT_EQ(form->Neu1->shortcut().toString(QKeySequence::NativeText), "Strg+N");
+}
+
+TEST_F(MainForm, LanguageMenuHasElevenRadioItemsWithPlainTextChecked) {
+    const QList<QAction*> items = form->SyntaxHighlighting1->actions();
+    ASSERT_EQ(items.size(), 11);
+    EXPECT_EQ(items[0]->text(), "HTML (*.htm,*.html)");
+    EXPECT_EQ(items[3]->text(), "JavaScript (*.js)");
+    EXPECT_EQ(items[9]->text(), "EMailScript ");
+    EXPECT_EQ(items[10]->text(), "PlainText (*.txt)");
+    for (QAction* a : items) EXPECT_TRUE(a->isCheckable());
+    EXPECT_TRUE(form->LanguageGroup->isExclusive());
+    EXPECT_EQ(form->LanguageGroup->checkedAction(), form->PlainText1);
+    items[1]->trigger();
+    EXPECT_EQ(form->CurrentLanguage(), 2);
+    EXPECT_FALSE(form->PlainText1->isChecked());
+}
+
+TEST_F(MainForm, ExtensionPicksTheLanguageAndTheSaveDialogFollows) {
+    Open(MakeFile("INDEX.HTML", "<p>"));
+    EXPECT_EQ(form->CurrentLanguage(), 1);
+    EXPECT_EQ(form->SaveDialogDefaultExt(), "htm");
+    Open(MakeFile("notes.doc", "x"));
+    EXPECT_EQ(form->CurrentLanguage(), kPlainTextTag);
+    Open(MakeFile("x.h", "x"));
+    EXPECT_EQ(form->CurrentLanguage(), 9);
+    EXPECT_EQ(form->SaveDialogFilterIndex(), 10);
+    EXPECT_EQ(form->SaveDialogDefaultExt(), "h");
+}
+
+TEST_F(MainForm, SelectionEnablesCutAndCopyInBothMenus) {
+    Open(MakeFile("a.txt", "hello"));
+    form->Inhalteeinfgen1->trigger();
+    EXPECT_EQ(form->TintEdit1->SelLength(), 5);
+    EXPECT_TRUE(form->Kopieren1->isEnabled());
+    EXPECT_TRUE(form->Ausschneiden1->isEnabled());
+    form->PopupMenu1Popup();
+    EXPECT_TRUE(form->Kopieren2->isEnabled());
+    form->Lschen1->trigger();
+    EXPECT_EQ(form->TintEdit1->Text(), "");
+    EXPECT_FALSE(form->Kopieren1->isEnabled());
+    form->PopupMenu1Popup();
+    EXPECT_FALSE(form->Kopieren2->isEnabled());
+    EXPECT_TRUE(form->Rckgngig1->isEnabled());
+    form->Rckgngig1->trigger();
+    EXPECT_EQ(form->TintEdit1->Text(), "hello");
+    EXPECT_TRUE(form->WiederholenBefehl1->isEnabled());
+}
+
+TEST_F(MainForm, NoMenuCommandCrashesTheWindow) {
+    // Every item, on an empty document, on a loaded one and with a selection; the dialogs are
+    // cancelled and close questions answered No.
+    auto runAll = [&] {
+        for (QMenu* menu : {form->Datei1, form->Bearbeiten1, form->SyntaxHighlighting1, form->Ansicht1, form->Extras1,
+                            form->PopupMenu1, form->LastDocs}) {
+            for (QAction* a : menu->actions()) {
+                if (a == form->Beenden1 || a->isSeparator() || a->menu()) continue;
+                dialogs.saveAnswers.assign(3, TSaveAnswer::No);
+                a->trigger();
+            }
+        }
+    };
+    runAll();
+    Open(MakeFile("a.txt", "some text\nmore"));
+    runAll();
+    form->Inhalteeinfgen1->trigger();
+    runAll();
+    form->about->close();
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+}
+
+TEST(AboutBox, VersionComesFromTheBuild) {
+    EXPECT_EQ(VersionText("0.1.0"), "0.1 - Revision: 0");
+    EXPECT_EQ(VersionText("2.13.7"), "2.13 - Revision: 7");
+    EXPECT_EQ(VersionText("two"), "?");
+    Tabout box;
+    EXPECT_EQ(box.windowTitle(), "über Tintora");
+    EXPECT_EQ(box.Version->text(), "Version: " + VersionText(TINTORA_VERSION));
+    EXPECT_EQ(box.OKButton->text(), "&OK");
+}
+
+}  // namespace
