@@ -100,6 +100,44 @@ struct Scan {
     }
 };
 
+// The forward scan over memory, in the tight form: the skip table is indexed by the raw
+// character (case folding folded into it) and holds 0 for characters that end the pattern, so
+// the skip loop runs with two loads per step and is unrolled where three full skips still fit.
+int32_t ForwardInMemory(const Scan& scan, const uint8_t* data, int32_t pos) {
+    const int32_t len = scan.len;
+    const int32_t last = scan.length - len;
+    const uint8_t lastChar = scan.pat[len - 1];
+    int32_t shift[256];
+    for (int c = 0; c < 256; ++c) {
+        uint8_t m = scan.map[c];
+        shift[c] = m == lastChar ? 0 : scan.skip[m];
+    }
+    const int32_t afterMismatch = scan.skip[lastChar];
+    const uint8_t* end = data + len - 1;  // end[pos] is the character under the pattern's end
+    const int32_t unrolledLimit = last - 3 * len;
+    while (pos <= last) {
+        while (pos <= unrolledLimit) {
+            pos += shift[end[pos]];
+            pos += shift[end[pos]];
+            pos += shift[end[pos]];
+            if (shift[end[pos]] == 0) break;
+        }
+        while (pos <= last && shift[end[pos]] != 0) pos += shift[end[pos]];
+        if (pos > last) break;
+        int32_t i = 0;
+        while (i < len - 1 && scan.map[data[pos + i]] == scan.pat[i]) ++i;
+        if (i == len - 1) {
+            if (!scan.wholeWord) return pos;
+            auto get = [data](int32_t k) { return data[k]; };
+            if (scan.IsWhole(get, pos)) return pos;
+            ++pos;
+            continue;
+        }
+        pos += afterMismatch;
+    }
+    return -1;
+}
+
 }  // namespace
 
 uint8_t UpperChar(uint8_t c) { return kUpper[c]; }
@@ -140,7 +178,7 @@ int32_t TPlainSearch::Find(TCharSource& source, std::string_view text, int32_t f
     int32_t result;
     if (const uint8_t* data = reader.Contiguous()) {
         auto get = [data](int32_t i) { return data[i]; };
-        result = forward ? scan.Forward(get, std::max(from, 0)) : scan.Backward(get, from);
+        result = forward ? ForwardInMemory(scan, data, std::max(from, 0)) : scan.Backward(get, from);
     } else {
         auto get = [&reader](int32_t i) { return reader.At(i); };
         result = forward ? scan.Forward(get, std::max(from, 0)) : scan.Backward(get, from);

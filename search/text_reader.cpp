@@ -6,7 +6,10 @@
 namespace tintora {
 
 namespace {
-constexpr int32_t kWindow = 4096;
+// The window starts small, since a search often ends close to where it starts, and grows
+// with every refill while the reader keeps moving.
+constexpr int32_t kFirstWindow = 256;
+constexpr int32_t kMaxWindow = 16384;
 }
 
 TTextReader::TTextReader(TCharSource& source) : source_(source) {
@@ -37,10 +40,12 @@ uint8_t TTextReader::Fetch(int32_t pos) {
         }
     }
     // Fill a window around pos from the source, leaning in the direction the reader moves.
-    int32_t start = pos < base_ ? pos - (kWindow - 64) : pos - 64;
+    windowSize_ = windowSize_ == 0 ? kFirstWindow : std::min(kMaxWindow, windowSize_ * 2);
+    int32_t margin = windowSize_ / 16;
+    int32_t start = pos < base_ ? pos - (windowSize_ - margin) : pos - margin;
     start = std::clamp<int32_t>(start, 0, std::max<int32_t>(0, length_ - 1));
-    int32_t n = std::min(kWindow, length_ - start);
-    window_.resize(kWindow);
+    int32_t n = std::min(windowSize_, length_ - start);
+    window_.resize(static_cast<size_t>(windowSize_));
     source_.SetPosition(start);
     for (int32_t i = 0; i < n; ++i) {
         window_[i] = source_.Peek();

@@ -36,6 +36,7 @@ private:
     int32_t base_ = 0;
     int32_t count_ = 0;
     std::vector<uint8_t> window_;
+    int32_t windowSize_ = 0;
 };
 
 }  // namespace tintora

@@ -1,0 +1,128 @@
+// Throughput of the searches over about 100 MB of prose-like text: the plain search of a
+// 10-character word and a simple regular expression, through a contiguous source and through
+// a source read character by character.
+//
+// TINTORA_SEARCH_CORPUS=FILE makes the benchmark write its text to FILE (LF line ends) when FILE
+// does not exist and read it from there otherwise, so other programs can search the same bytes
+// (see bench/search_vs_grep.sh).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "base/char_source.h"
+#include "search/chunk_provider.h"
+#include "search/plain_search.h"
+#include "search/re_parser.h"
+#include "text/text_normaliser.h"
+
+using namespace tintora;
+
+namespace {
+
+constexpr size_t kSize = 100u << 20;
+constexpr char kWord[] = "xylophonic";        // occurs once, at the very end
+constexpr char kPattern[] = "[a-z]+ing[^a-z]";
+
+std::string Generate() {
+    std::string t;
+    t.reserve(kSize + 64);
+    uint32_t seed = 2024;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    int column = 0;
+    while (t.size() < kSize - 16) {
+        int len = 2 + static_cast<int>(next() % 8);
+        std::string w;
+        for (int i = 0; i < len; ++i) w += static_cast<char>('a' + next() % 26);
+        if (next() % 40 == 0) w += "ing";
+        if (next() % 13 == 0) w += ",";
+        t += w;
+        column += static_cast<int>(w.size()) + 1;
+        if (column > 72) {
+            t += '\n';
+            column = 0;
+        } else {
+            t += ' ';
+        }
+    }
+    t += kWord;
+    t += '\n';
+    return t;
+}
+
+// The corpus as the control holds it (line ends as one CR).
+const std::string& Text() {
+    static const std::string text = [] {
+        std::string raw;
+        const char* path = std::getenv("TINTORA_SEARCH_CORPUS");
+        if (path) {
+            std::ifstream in(path, std::ios::binary);
+            if (in) raw.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        if (raw.empty()) {
+            raw = Generate();
+            if (path) std::ofstream(path, std::ios::binary) << raw;
+        }
+        std::string t(raw.size(), '\0');
+        TTextNormaliser n;
+        t.resize(n.Feed(raw.data(), raw.size(), t.data()));
+        return t;
+    }();
+    return text;
+}
+
+void PlainSearch(benchmark::State& state, bool matchCase, bool contiguous) {
+    const std::string& text = Text();
+    TPlainSearch search;
+    for (auto _ : state) {
+        TSpanCharSource span(text);
+        TBufferCharSource buffer(text);
+        TCharSource& source = contiguous ? static_cast<TCharSource&>(span) : buffer;
+        int32_t at = search.Find(source, kWord, 0, true, matchCase, false);
+        if (at < 0) state.SkipWithError("word not found");
+        benchmark::DoNotOptimize(at);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+void BM_PlainSearch(benchmark::State& state) { PlainSearch(state, true, true); }
+void BM_PlainSearchIgnoreCase(benchmark::State& state) { PlainSearch(state, false, true); }
+void BM_PlainSearchCharSource(benchmark::State& state) { PlainSearch(state, true, false); }
+
+// Every match from the start to the end, each search starting at the previous match's end.
+void RegexSearch(benchmark::State& state, bool contiguous) {
+    const std::string& text = Text();
+    TREParser re;
+    re.CompilePattern(kPattern);
+    int64_t matches = 0;
+    for (auto _ : state) {
+        TSpanCharSource span(text);
+        TBufferCharSource buffer(text);
+        TCharSource& source = contiguous ? static_cast<TCharSource&>(span) : buffer;
+        matches = 0;
+        source.SetPosition(0);
+        while (re.Search(&source, true)) {
+            ++matches;
+            source.SetPosition(re.LogPosition(re.ElementCount()));
+        }
+    }
+    state.counters["matches"] = static_cast<double>(matches);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+void BM_RegexSearch(benchmark::State& state) { RegexSearch(state, true); }
+void BM_RegexSearchCharSource(benchmark::State& state) { RegexSearch(state, false); }
+
+}  // namespace
+
+BENCHMARK(BM_PlainSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSearchIgnoreCase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSearchCharSource)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegexSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegexSearchCharSource)->Unit(benchmark::kMillisecond);

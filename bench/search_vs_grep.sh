@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Runs the search benchmarks and grep -F / grep -E on the same 100 MB text and prints the
+# throughput of each and their ratios.
+# Usage: bench/search_vs_grep.sh [BUILD_DIR]   (default: build-bench, configured with
+# -DTINTORA_BENCH=ON; the benchmark is built when missing)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-bench}
+if [ ! -x "$build/bench/bench_search" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTINTORA_GUI=OFF -DTINTORA_TESTS=OFF \
+    -DTINTORA_BENCH=ON >/dev/null
+  cmake --build "$build" --target bench_search -j2 >/dev/null
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+corpus=$work/corpus.txt
+word=xylophonic
+pattern='[a-z]+ing[^a-z]'
+
+# The benchmark writes its corpus on the first run, so grep reads exactly the same bytes.
+TINTORA_SEARCH_CORPUS=$corpus "$build/bench/bench_search" --benchmark_filter='BM_PlainSearch$|BM_RegexSearch$' \
+  --benchmark_format=json --benchmark_out="$work/bench.json" --benchmark_out_format=json >/dev/null
+
+python3 - "$work/bench.json" "$corpus" "$word" "$pattern" <<'PY'
+import json, os, resource, subprocess, sys
+bench, corpus, word, pattern = sys.argv[1:5]
+size = os.path.getsize(corpus)
+# Google Benchmark reports bytes per CPU second; grep is timed the same way (user + system time
+# of the child), which keeps the ratio fair on a busy machine.
+ours = {b["name"]: b["bytes_per_second"] for b in json.load(open(bench))["benchmarks"]}
+
+def cpu_of_children():
+    r = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return r.ru_utime + r.ru_stime
+
+def grep_rate(args):
+    best = None
+    for _ in range(3):
+        before = cpu_of_children()
+        out = subprocess.run(["grep"] + args + [corpus], capture_output=True, check=False)
+        elapsed = max(cpu_of_children() - before, 1e-6)
+        if out.returncode > 1:
+            sys.exit("grep failed: " + out.stderr.decode())
+        best = elapsed if best is None else min(best, elapsed)
+    return size / best
+
+mb = 1e6
+print(f"text: {size / mb:.1f} MB")
+for name, key, args in [("plain word", "BM_PlainSearch", ["-F", "-c", word]),
+                        ("regular expression", "BM_RegexSearch", ["-E", "-c", pattern])]:
+    g = grep_rate(args)
+    print(f"{name:20s} tintora {ours[key] / mb:9.1f} MB/s   grep {' '.join(args[:1])} {g / mb:9.1f} MB/s"
+          f"   ratio {ours[key] / g:5.2f}")
+PY
