@@ -184,12 +184,8 @@ void TCustomTintEdit::SetSelLineStyle(TSelLineStyle style) { store_->SetSelLineS
 
 void TCustomTintEdit::LoadFromFile(const std::string& fileName) {
     TOperation operation(*this);
-    std::unique_ptr<TFileStream> file;
-    try {
-        file = std::make_unique<TFileStream>(fileName, TFileStream::OpenRead);
-    } catch (const EFOpenError&) {
-        throw EFOpenError("File '" + fileName + "' cannot be opened for reading");
-    }
+    // A directory or a missing file raises before the text is touched.
+    std::unique_ptr<TStream> file = TTextStore::OpenForReading(fileName);
     LoadFromStream(*file);
     Perform(EM_EMPTYUNDOBUFFER);
     if (HasOption(smoTitleAsFilename)) title_ = fileName;
@@ -197,15 +193,23 @@ void TCustomTintEdit::LoadFromFile(const std::string& fileName) {
 
 void TCustomTintEdit::SaveToFile(const std::string& fileName) {
     TOperation operation(*this);
-    TFileStream file(fileName, TFileStream::Create);
-    SaveToStream(file);
-    if (!file.Flush()) throw EFileSaveError("Could not save text to stream");
+    // The file is replaced only once the whole text is written beside it.
+    bool wasLocked = updateLock_;
+    updateLock_ = true;
+    try {
+        editor_->SaveToFile(fileName, saveFormat_);
+    } catch (...) {
+        updateLock_ = wasLocked;
+        throw;
+    }
+    updateLock_ = wasLocked;
     Perform(EM_EMPTYUNDOBUFFER);
     if (HasOption(smoTitleAsFilename)) title_ = fileName;
 }
 
 void TCustomTintEdit::LoadFromStream(TStream& stream) {
-    Perform(SMM_LOADSTREAM, SMP_SET, reinterpret_cast<TLParam>(&stream));
+    TOperation operation(*this);
+    LoadText(stream);
 }
 
 void TCustomTintEdit::SaveToStream(TStream& stream) {
@@ -524,6 +528,11 @@ void TCustomTintEdit::SetSelection(int32_t anchor, int32_t caret, bool repaint) 
 
 void TCustomTintEdit::TextChanged(int32_t start, int32_t extent) {
     AddChange(ckText);
+    // Rows below an edit that adds or removes rows move on screen: draw them all again.
+    if (store_->RowCount() != rowCountSeen_) {
+        rowCountSeen_ = store_->RowCount();
+        fullRepaint_ = true;
+    }
     if (store_->Empty()) {
         anchor_ = caret_ = 0;
         topRow_ = 0;
@@ -535,6 +544,8 @@ void TCustomTintEdit::TextChanged(int32_t start, int32_t extent) {
 }
 
 void TCustomTintEdit::TextLoaded() {
+    rowCountSeen_ = store_->RowCount();
+    fullRepaint_ = true;
     topRow_ = 0;
     leftColumn_ = 0;
     anchor_ = caret_ = 0;

@@ -423,6 +423,7 @@ private:
     bool loading_ = false;
     bool destroying_ = false;
     bool fullRepaint_ = true;
+    int32_t rowCountSeen_ = 0;
     bool focused_ = false;
     TChangeKinds pending_ = 0;
     bool insertMode_ = true;

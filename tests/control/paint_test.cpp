@@ -205,3 +205,52 @@ TEST_F(PaintTest, NothingIsPaintedUnderTheUpdateLock) {
 
 }  // namespace
 }  // namespace tintora::testing
+
+namespace tintora::testing {
+namespace {
+
+TEST_F(PaintTest, JoiningRowsRepaintsTheRowsThatMoveUp) {
+    edit.Paint(surface, TRect{0, 0, 640, 480});
+    // Remove the first row's line end: "xy" joins the first row and "z" moves up.
+    Select(9, 10);
+    Replace("");
+    surface.Clear();
+    edit.Paint(surface, TRect{0, 0, 640, 480});
+    std::string all = surface.AllText();
+    EXPECT_NE(all.find("xy"), std::string::npos) << all;
+    EXPECT_NE(all.find("z"), std::string::npos) << all;
+    for (const TDrawCall& c : surface.CallsOf(TDrawKind::Text))
+        if (c.Text == "z") {
+            EXPECT_EQ(c.Y, kRow);
+        }
+}
+
+TEST_F(PaintTest, PositionMessagesMapOffsetsAndPoints) {
+    // Offset 11 is row 1, column 1.
+    TLResult pos = edit.Perform(EM_POSFROMCHAR, 11);
+    EXPECT_EQ(static_cast<int16_t>(LowWord(static_cast<uint64_t>(pos))), kLeft + kCell);
+    EXPECT_EQ(static_cast<int16_t>(HighWord(static_cast<uint64_t>(pos))), kRow);
+    // Column 5 of row 0 is inside the first tab's stop range: after the tab, "b".
+    EXPECT_EQ(edit.Perform(EM_CHARFROMPOS, 0, static_cast<TLParam>(MakeLong(kLeft + 4 * kCell + 1, 3))), 2);
+    EXPECT_EQ(edit.Perform(EM_CHARFROMPOS, 0, static_cast<TLParam>(MakeLong(kLeft + 2 * kCell + 1, 3))), 1);
+    EXPECT_EQ(edit.Perform(EM_CHARFROMPOS, 0, static_cast<TLParam>(MakeLong(kLeft, 2 * kRow + 2))), 13);
+    EXPECT_EQ(edit.Perform(EM_CHARFROMPOS, 0, static_cast<TLParam>(MakeLong(kLeft, 400))), 14);
+}
+
+TEST_F(PaintTest, RedrawOffHoldsPaintingAndChangesUntilSwitchedOn) {
+    int changes = 0;
+    edit.OnChange = [&](TCustomTintEdit&) { ++changes; };
+    edit.Perform(WM_SETREDRAW, 0);
+    Select(0, 1);
+    Replace("Q");
+    edit.Paint(surface, TRect{0, 0, 640, 480});
+    EXPECT_TRUE(surface.Calls().empty());
+    EXPECT_EQ(changes, 0);
+    edit.Perform(WM_SETREDRAW, 1);
+    EXPECT_EQ(changes, 1);
+    edit.Paint(surface, TRect{0, 0, 640, 480});
+    EXPECT_NE(surface.AllText().find("Q"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tintora::testing
