@@ -108,6 +108,15 @@ void TSYM_Compiler::Advance() {
     }
 }
 
+void TSYM_Compiler::Where(int& line, int& column) const {
+    size_t file = sources_.size();
+    while (file-- > 0 && !sources_[file].isFile) {
+    }
+    const Source& at = file + 1 < sources_.size() ? sources_[file + 1] : sources_[file];
+    line = at.line;
+    column = at.column;
+}
+
 int TSYM_Compiler::Line() const { return FileSource().line; }
 int TSYM_Compiler::Column() const { return FileSource().column; }
 
@@ -121,13 +130,15 @@ void TSYM_Compiler::PushFile(const std::string& name, std::string text) {
     ++includeDepth_;
 }
 
-void TSYM_Compiler::PushMacro(const std::string& name, const std::string& text) {
+void TSYM_Compiler::PushMacro(const std::string& name, const std::string& text, int line, int column) {
     if (static_cast<int>(sources_.size()) >= kMaxSourceDepth) ErrorHere("Macro or #include nesting too deep");
     expanded_ += text.size() + 1;
     if (expanded_ > kMaxExpansion) ErrorHere("Macro expansion too large");
     Source s;
     s.name = name;
     s.text = text;
+    s.line = line;
+    s.column = column;
     sources_.push_back(std::move(s));
 }
 
@@ -143,7 +154,11 @@ void TSYM_Compiler::Raise(const std::string& text, int line, int column) const {
 
 void TSYM_Compiler::Error(const std::string& text) const { Raise(text, tokenLine_, tokenColumn_); }
 
-void TSYM_Compiler::ErrorHere(const std::string& text) const { Raise(text, Line(), Column()); }
+void TSYM_Compiler::ErrorHere(const std::string& text) const {
+    int line = 0, column = 0;
+    Where(line, column);
+    Raise(text, line, column);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Skipping: blanks, comments, directives and macro expansion
@@ -162,7 +177,8 @@ void TSYM_Compiler::Skip() {
             continue;
         }
         if (c == '/' && Peek(1) == '*') {
-            int line = Line(), column = Column();
+            int line = 0, column = 0;
+            Where(line, column);
             Advance();
             Advance();
             for (;;) {
@@ -191,11 +207,12 @@ void TSYM_Compiler::Skip() {
             std::string name = LowerText(top.text.substr(top.pos, n));
             auto it = macros_.find(name);
             if (it == macros_.end()) return;
+            int line = Line(), column = Column();
             for (const Source& s : sources_)
                 if (!s.isFile && s.name == name)
                     ErrorHere(Format(LoadStr(kMsgRecursiveMacro), name.c_str()));
             for (size_t i = 0; i < n; ++i) Advance();
-            PushMacro(name, it->second);
+            PushMacro(name, it->second, line, column);
             continue;
         }
         return;
@@ -353,7 +370,8 @@ int TSYM_Compiler::MatchKeyword() {
 }
 
 void TSYM_Compiler::ReadString() {
-    int line = Line(), column = Column();
+    int line = 0, column = 0;
+    Where(line, column);
     raw_.clear();
     Advance();  // the opening quote
     for (;;) {
@@ -443,8 +461,7 @@ void TSYM_Compiler::ReadIdentifier() { identifier_ = ReadWordHere(); }
 int TSYM_Compiler::ReadToken() {
     for (;;) {
         Skip();
-        tokenLine_ = Line();
-        tokenColumn_ = Column();
+        Where(tokenLine_, tokenColumn_);
         if (TopEnded()) {  // Skip leaves an ended source only at the very bottom
             token_ = tkEof;
             return token_;

@@ -61,7 +61,7 @@ private:
         std::string text;
         size_t pos = 0;
         bool isFile = false;
-        int line = 0;
+        int line = 0;    // a file: the reading position; a macro: where its name stood
         int column = 0;
     };
 
@@ -71,9 +71,12 @@ private:
     void Advance();
     Source& FileSource();
     const Source& FileSource() const;
+    // The position to report: the reading position in the innermost file, or, while a macro's
+    // text is read, where the outermost macro of that file was named.
+    void Where(int& line, int& column) const;
 
     void PushFile(const std::string& name, std::string text);
-    void PushMacro(const std::string& name, const std::string& text);
+    void PushMacro(const std::string& name, const std::string& text, int line, int column);
 
     void Skip();
     bool TryDirective();

@@ -145,3 +145,19 @@ TEST(ClikeLanguage, AngleIncludesLookInTheScriptFolder) {
     EXPECT_EQ(parser.NextToken(source, length), 9);
     EXPECT_EQ(length, 1);
 }
+
+// Words of a %%kwTables list reach the scan through the settings block's extra keyword table,
+// tried when the parser's own keywords find nothing.
+TEST(ClikeLanguage, KeywordListsAreScanned) {
+    TTintEditParser parser("p");
+    CompileScript(parser, "%%words 'alt' '' 3\n%%kwTables forstate [0] endswith '[^a-z]' ( 7 is 'href', 'alt' )",
+                  TNoScriptFiles());
+    TBufferCharSource source("href=alt");
+    int32_t length = 0;
+    parser.ResetState(0);
+    EXPECT_EQ(parser.NextToken(source, length), 7);
+    EXPECT_EQ(length, 4);
+    source.SetPosition(5);
+    EXPECT_EQ(parser.NextToken(source, length), 3);
+    EXPECT_EQ(length, 3);
+}

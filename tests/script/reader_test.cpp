@@ -75,8 +75,10 @@ TEST(ScriptReader, MacrosExpandBeforeKeywords) {
 
 TEST(ScriptReader, RecursiveMacroNamesTheMacroInLowerCase) {
     EXPECT_EQ(ErrorOf("#define A B\n#define B A\nA"),
-              "** ERROR near line 3, Column 2: Recursive expansion of macro 'a'");
-    EXPECT_EQ(ErrorOf("\n  ver200"), "** ERROR near line 2, Column 9: Recursive expansion of macro 'ver200'");
+              "** ERROR near line 3, Column 1: Recursive expansion of macro 'a'");
+    // Reported where the macro is named in the script.
+    EXPECT_EQ(ErrorOf("\n  ver200"), "** ERROR near line 2, Column 3: Recursive expansion of macro 'ver200'");
+    EXPECT_EQ(ErrorOf("#define SEMI 1 ;\n   SEMI"), "** ERROR near line 2, Column 4: Unknown character in input stream: #$3b");
 }
 
 TEST(ScriptReader, ExponentialExpansionIsBounded) {
