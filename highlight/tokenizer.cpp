@@ -110,16 +110,13 @@ void TTokenizer::ApplyEffect(const TStateEffect& effect) {
     ActiveChanged();
 }
 
-void TTokenizer::SyncGroups() {
+void TTokenizer::RebuildGroups() {
     const TSM_CharGroupManager& groups = keywords_->Groups();
-    if (groupsOwner_ == &groups && groupsGeneration_ == groups.Generation() &&
-        groupBits_.size() == static_cast<size_t>(groups.Count()))
-        return;
     if (groupsOwner_ != &groups || groupsGeneration_ != groups.Generation()) groupBits_.clear();
     groupsOwner_ = &groups;
     groupsGeneration_ = groups.Generation();
-    // Identifiers are 16-bit in the tables; anything past that can never be asked for.
-    const size_t count = std::min<size_t>(static_cast<size_t>(groups.Count()), 65536);
+    // Anything past the 16-bit identifiers can never be asked for.
+    const size_t count = std::min<size_t>(static_cast<size_t>(groups.Count()), kMaxGroups);
     for (size_t id = groupBits_.size(); id < count; ++id) {
         const TSM_CharGroup& g = *groups.Find(static_cast<int32_t>(id));
         std::array<uint64_t, 4> bits{};

@@ -1,6 +1,7 @@
 // TTokenizer: a compiled language's token tables and the scan that turns text into token numbers.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,8 @@ public:
     // Deep enough for any sane nesting; pushes beyond it are dropped so that hostile tables cannot
     // make a long text allocate without bound.
     static constexpr size_t kMaxStateStack = 65536;
+    // Group identifiers in the tables are 16-bit.
+    static constexpr size_t kMaxGroups = 65536;
 
     TTokenizer();
     virtual ~TTokenizer();
@@ -130,7 +133,14 @@ private:
         const uint64_t* bits = groupBits_[id].data();
         return (bits[c >> 6] >> (c & 63)) & 1;
     }
-    void SyncGroups();
+    // Brings the group bitmaps up to date; cheap when nothing changed, as it is once per token.
+    void SyncGroups() {
+        const TSM_CharGroupManager& groups = keywords_->Groups();
+        if (groupsOwner_ != &groups || groupsGeneration_ != groups.Generation() ||
+            groupBits_.size() != std::min<size_t>(static_cast<size_t>(groups.Count()), kMaxGroups))
+            RebuildGroups();
+    }
+    void RebuildGroups();
     void ActiveChanged();
     void ApplyEffect(const TStateEffect& effect);
     void Push();

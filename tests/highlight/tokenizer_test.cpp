@@ -296,6 +296,18 @@ TEST(Tokenizer, KeywordsWithContinuations) {
     for (const auto& c : cases) EXPECT_EQ(Tokenize(t, c.text), c.tokens) << c.text;
 }
 
+TEST(Tokenizer, RecordOfTokenZeroContinuesOnlyMatchedKeywords) {
+    TTokenizer t;
+    TTokenRecord letters;
+    letters.Body.Group = G(t, "[a-z]");
+    letters.End.Count = 1;
+    letters.End.Groups[0] = G(t, "[^a-z]");
+    t.SetTokenRecord(0, letters);
+    EXPECT_EQ(Tokenize(t, "ab"), (std::vector<Tok>{{0, 1, 0}, {1, 1, 0}}));
+    Keyword(t, "%", 0);
+    EXPECT_EQ(Tokenize(t, "%ab c"), (std::vector<Tok>{{0, 3, 0}, {3, 1, 0}, {4, 1, 0}}));
+}
+
 TEST(Tokenizer, TokenThatConsumesNothingIsDemoted) {
     TTokenizer t;
     Spread(t.DefaultStartTable(), "[/\r]", HandlerEntry(kStdJsLineComment, 9));
