@@ -212,6 +212,12 @@ void TScriptCompiler::ParseSpec(const std::string& text, int& position, TSM_Char
     }
 }
 
+uint16_t TScriptCompiler::RegisterGroup(const TSM_CharGroup& group) {
+    int32_t id = tables_.Groups.Add(group);
+    if (id > 0xFFFF) Error("Too many character groups");
+    return static_cast<uint16_t>(id);
+}
+
 uint16_t TScriptCompiler::SpecGroup() {
     if (tok_ != tkString) Error(kMsgStringValueExpected);
     const std::string raw = reader_->RawString();
@@ -220,7 +226,7 @@ uint16_t TScriptCompiler::SpecGroup() {
     ParseSpec(raw, position, group);
     if (position <= static_cast<int>(raw.size())) Error(kMsgSingleCharSpecifierExpected);
     Next();
-    return tables_.RegisterGroup(group);
+    return RegisterGroup(group);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -515,7 +521,7 @@ void TScriptCompiler::ReadEnd(TEndElement& end) {
             int before = position;
             ParseSpec(raw, position, group);
             if (position <= before) Error(kMsgSingleCharSpecifierExpected);
-            end.Groups[end.Count++] = tables_.RegisterGroup(group);
+            end.Groups[end.Count++] = RegisterGroup(group);
         }
         Next();
     } else {
@@ -592,7 +598,7 @@ void TScriptCompiler::TokenEntry(TStartTable& table, const TStateSet& defaultSta
         startGroup = RecogniserFirstChars(recogniser);
         entry.Start.IsHandler = 1;
         entry.Start.Handler = recogniser;
-        entry.Start.Group = tables_.RegisterGroup(startGroup);
+        entry.Start.Group = RegisterGroup(startGroup);
     } else if (tok_ == tkString) {
         entry.Start.Group = SpecGroup();
         startGroup = tables_.Groups.Get(entry.Start.Group);
@@ -787,12 +793,14 @@ uint16_t TScriptCompiler::KeySpec(bool withSecond, uint16_t& second) {
 void TScriptCompiler::SectionKeys() {
     Next();
     stores_.ResetKeys();
+    storeEntries_ = 0;
     while (IsExprStart()) {
         int32_t command = Expression();
         if (tok_ == tkLParen) {
             Next();
             for (;;) {
                 MarkEntry();
+                if (++storeEntries_ > kMaxStoreEntries) Error("Too many entries in one section");
                 uint16_t second = 0;
                 uint16_t first = KeySpec(true, second);
                 try {
@@ -819,8 +827,10 @@ void TScriptCompiler::SectionKeys() {
 void TScriptCompiler::SectionAutoReplace() {
     Next();
     stores_.ClearAutoReplace();
+    storeEntries_ = 0;
     for (;;) {
         if (tok_ == tkString) {
+            if (++storeEntries_ > kMaxStoreEntries) Error("Too many entries in one section");
             std::string word = reader_->StringValue();
             Next();
             Expect(tkEquals, kMsgEqualsExpected);
@@ -838,8 +848,10 @@ void TScriptCompiler::SectionAutoReplace() {
 void TScriptCompiler::SectionTemplates() {
     Next();
     stores_.ClearTemplates();
+    storeEntries_ = 0;
     for (;;) {
         if (tok_ == tkString) {
+            if (++storeEntries_ > kMaxStoreEntries) Error("Too many entries in one section");
             std::string name = reader_->StringValue();
             Next();
             std::string description;

@@ -22,6 +22,8 @@ class TScriptCompiler {
 public:
     // Parenthesised expressions nest at most this deep.
     static constexpr int kMaxExpressionDepth = 64;
+    // Entries per %%keys, %%autoreplace or %%templates section: their stores add in linear time.
+    static constexpr int kMaxStoreEntries = 4096;
 
     TScriptCompiler(TScriptTables& tables, TSM_Settings& settings, TScriptStores& stores);
 
@@ -52,6 +54,8 @@ private:
     TStateSet ExprOrSet();
     std::string StringValue();  // decoded; the string token is required
     std::string RawStringValue();
+    // Registers a group; identifiers are 16-bit, so a script with more distinct groups fails.
+    uint16_t RegisterGroup(const TSM_CharGroup& group);
     // A string holding exactly one set specifier, registered in the tables' groups.
     uint16_t SpecGroup();
     // Parses one specifier of text at position (1-based), reporting errors at the script position.
@@ -88,6 +92,7 @@ private:
     TStateSet contextGiven_;
     int line_ = 0;
     int column_ = 0;
+    int storeEntries_ = 0;
     int entryLine_ = 0;
     int entryColumn_ = 0;
 };

@@ -18,6 +18,7 @@ void TScriptTables::Clear() {
     Groups.Clear();
     Groups.Add(TSM_CharGroup());
     Keywords.clear();
+    keywordIndex_.clear();
     for (auto& r : TokenRecords) r.reset();
     DefaultStartTable = TStartTable();
     for (auto& t : StateTables) t.reset();
@@ -38,12 +39,10 @@ uint16_t TScriptTables::RegisterGroup(const TSM_CharGroup& group) {
 bool TScriptTables::AddKeyword(const std::string& word, bool caseSensitive, int32_t token, const TStateSet& states,
                                uint16_t followGroup) {
     if (!word.empty()) {
-        std::string key = caseSensitive ? word : FoldCase(word);
-        for (const TScriptKeyword& k : Keywords) {
-            if (k.Word.empty()) continue;
-            std::string other = k.CaseSensitive ? k.Word : FoldCase(k.Word);
-            if (other == key && k.States.Intersects(states)) return false;
-        }
+        std::vector<size_t>& same = keywordIndex_[caseSensitive ? word : FoldCase(word)];
+        for (size_t i : same)
+            if (Keywords[i].States.Intersects(states)) return false;
+        same.push_back(Keywords.size());
     }
     Keywords.push_back(TScriptKeyword{word, caseSensitive, token, states, followGroup});
     return true;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/state_set.h"
@@ -56,6 +57,10 @@ public:
     TStateSet DefaultStartStates{0};
     uint8_t NeedsCustomParse = 0;
     bool NoStateTables = true;
+
+private:
+    // Keywords by their trie path (case folded unless case-sensitive), for the duplicate check.
+    std::unordered_map<std::string, std::vector<size_t>> keywordIndex_;
 };
 
 }  // namespace tintora

@@ -224,8 +224,12 @@ TEST(ScriptCompiler, Words) {
     EXPECT_EQ(c.tables.Effects[3]->ValidIn, (TStateSet{0, 2}));
     EXPECT_EQ(c.tables.Effects[3]->KeepStates, 1);
     EXPECT_EQ(c.tables.Effects[5]->ValidIn, (TStateSet{0, 7}));
-    // The same word for disjoint states is no duplicate.
+    // The same word for disjoint states is no duplicate; case folding follows the case flag.
     EXPECT_EQ(ErrorOf("%%words 'a' '' 1 'a' '' 2 [1]"), "");
+    EXPECT_EQ(ErrorOf("%%words 'begin' '' 1 %%language case = 1 %%words 'Begin' '' 2"), "");
+    EXPECT_NE(ErrorOf("%%words 'begin' '' 1 %%language case = 1 %%words 'begin' '' 2").find("Duplicate entry"),
+              std::string::npos);
+    EXPECT_NE(ErrorOf("%%words 'begin' '' 1 'BEGIN' '' 2").find("Duplicate entry"), std::string::npos);
 }
 
 TEST(ScriptCompiler, KwTables) {
@@ -409,6 +413,10 @@ TEST(ScriptCompiler, Keys) {
     EXPECT_EQ(left.stores.bindings, (std::vector<B>{B{37, 0, 0}}));
     EXPECT_TRUE(left.stores.names.empty());
     EXPECT_EQ(ErrorOf("%%keys 1 ( 256 )"), "Range error, value outwith 0 .. 255");
+    // Key stores add in linear time, so one section takes a bounded number of bindings.
+    std::string many = "%%keys";
+    for (int i = 0; i < 4097; ++i) many += " 1 ( " + std::to_string(i % 256) + ", " + std::to_string(i / 256) + " )";
+    EXPECT_NE(ErrorOf(many).find("Too many entries in one section"), std::string::npos);
 }
 
 TEST(ScriptCompiler, AutoReplaceAndTemplates) {
