@@ -246,6 +246,9 @@ public:
     // Before a key is handled; setting the key to 0 drops it.
     std::function<void(TCustomTintEdit& sender, uint16_t& key, keys::TShiftState shift)> OnKeyDown;
     std::function<void(TCustomTintEdit& sender, int32_t lineNo)> OnGutterClick;
+    // When set, they decide which characters start a word and which go on with one.
+    std::function<bool(uint8_t c)> fn_CharStartsWord;
+    std::function<bool(uint8_t c)> fn_CharIsInWord;
     // A paste or drop is about to read its data; the handler may change the source types.
     std::function<void(TCustomTintEdit& sender, TSourceTypes& sourceTypes)> OnDataDrop;
 
@@ -378,6 +381,10 @@ private:
 
     // ---- caret and mouse (tint_edit_mouse.cpp)
     void PlaceCaretAt(int32_t offset, bool extend);
+    bool CharStartsWord(uint8_t c) const;
+    bool CharIsInWord(uint8_t c) const;
+    // Double-click word selection around the caret, within its row.
+    void SelectWordAtCaret();
 
     // ---- clipboard (tint_edit_clipboard.cpp)
     TLResult DoCopy();

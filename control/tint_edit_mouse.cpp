@@ -173,9 +173,67 @@ void TCustomTintEdit::MouseUp(keys::TMouseButton button, keys::TShiftState /*shi
 }
 
 void TCustomTintEdit::DoubleClick(keys::TMouseButton button, keys::TShiftState shift, int32_t x, int32_t y) {
-    // Word selection by double click comes with the editing commands; until then a double
-    // click counts as a click.
+    // The second press of a double click counts as a click first.
     MouseDown(button, shift, x, y);
+    if (button != keys::TMouseButton::Left || !host_ || !host_->Enabled()) return;
+    if (x < TextLeftEdge() || !HasOption(smoWordSelect) || clickCount_ == 3 || clickCount_ == 4) return;
+    SelectWordAtCaret();
+    mouseSelecting_ = false;
+    pendingDrag_ = false;
+    host_->SetCapture(false);
+}
+
+bool TCustomTintEdit::CharStartsWord(uint8_t c) const {
+    if (fn_CharStartsWord) return fn_CharStartsWord(c);
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+bool TCustomTintEdit::CharIsInWord(uint8_t c) const {
+    if (fn_CharIsInWord) return fn_CharIsInWord(c);
+    return CharStartsWord(c) || (c >= '0' && c <= '9') || c == '\'' || c == '-';
+}
+
+void TCustomTintEdit::SelectWordAtCaret() {
+    if (store_->Empty()) return;
+    TRowPos pos = store_->FindRow(caret_);
+    if (!pos.row) return;
+    TRowText row = RowTextOf(pos.row);
+    int32_t end = row.EndsInCR() ? row.length - 1 : row.length;
+    int32_t at = std::min(caret_ - pos.start, end);
+    auto inWord = [&](int32_t i) { return i >= 0 && i < end && CharIsInWord(row.chars[i]); };
+    auto runStart = [&](int32_t i) {
+        while (i > 0 && inWord(PrevCharIndex(row, i))) i = PrevCharIndex(row, i);
+        return i;
+    };
+    auto runEnd = [&](int32_t i) {
+        while (inWord(i)) i = NextCharIndex(row, i);
+        return i;
+    };
+    int32_t wordStart = -1, wordEnd = -1;
+    if (inWord(at) && !inWord(at - 1)) {
+        wordStart = at;
+        wordEnd = runEnd(at);
+    } else {
+        // Left on the row for a word character; the run around it is the word.
+        int32_t i = at;
+        while (i > 0 && !inWord(PrevCharIndex(row, i))) i = PrevCharIndex(row, i);
+        if (i > 0) {
+            int32_t inside = PrevCharIndex(row, i);
+            wordStart = runStart(inside);
+            wordEnd = runEnd(inside);
+        } else {
+            // None to the left: the first word to the right, else the row's start.
+            i = at;
+            while (i < end && !inWord(i)) i = NextCharIndex(row, i);
+            if (i < end) {
+                wordStart = i;
+                wordEnd = runEnd(i);
+            }
+        }
+    }
+    TSelectionPair pair{pos.start, pos.start};
+    if (wordStart >= 0) pair = TSelectionPair{pos.start + wordStart, pos.start + wordEnd};
+    Perform(SMM_SELECTION, SMP_SET, reinterpret_cast<TLParam>(&pair));
 }
 
 void TCustomTintEdit::MouseLeave() {}

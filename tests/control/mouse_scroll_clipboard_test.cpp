@@ -230,3 +230,43 @@ TEST_F(ControlTest, PasteOfHtmlFollowsTheSourceTypes) {
 
 }  // namespace
 }  // namespace tintora::testing
+
+namespace tintora::testing {
+namespace {
+
+TEST_F(ControlTest, DoubleClickSelectsAWord) {
+    SetText("say don't e-mail  now\r\n   x");
+    struct Case {
+        int32_t column;
+        int32_t row;
+        const char* word;
+    };
+    const Case cases[] = {
+        {5, 0, "don't"},    // inside a word with an apostrophe
+        {12, 0, "e-mail"},  // a hyphen stays in the word
+        {10, 0, "e-mail"},  // at a word's start
+        {17, 0, "e-mail"},  // on the blanks after a word: the word to the left
+        {1, 1, "x"},        // no word to the left on the row: the first one to the right
+    };
+    for (const Case& c : cases) {
+        host.AdvanceTicks(5000);
+        int32_t x = 36 + c.column * 8 + 1, y = c.row * 17 + 2;
+        edit.MouseDown(keys::TMouseButton::Left, 0, x, y);
+        edit.MouseUp(keys::TMouseButton::Left, 0, x, y);
+        host.AdvanceTicks(100);
+        edit.DoubleClick(keys::TMouseButton::Left, 0, x, y);
+        edit.MouseUp(keys::TMouseButton::Left, 0, x, y);
+        EXPECT_EQ(edit.SelText(), c.word) << c.column;
+        EXPECT_GT(edit.Caret(), edit.Anchor());
+    }
+    // Without the option a double click only places the caret.
+    edit.Perform(SMM_OPTIONS, SMP_SET, edit.OptionWord() & ~OptionMask(smoWordSelect));
+    host.AdvanceTicks(5000);
+    edit.MouseDown(keys::TMouseButton::Left, 0, 36 + 5 * 8 + 1, 2);
+    host.AdvanceTicks(100);
+    edit.DoubleClick(keys::TMouseButton::Left, 0, 36 + 5 * 8 + 1, 2);
+    EXPECT_EQ(edit.SelLength(), 0);
+}
+
+}  // namespace
+}  // namespace tintora::testing
