@@ -1,60 +1,56 @@
 // Turns incoming bytes into the store's form.
 #include "text/text_normaliser.h"
 
-#include <array>
+#include <cstring>
+
 
 namespace tintora {
 
-namespace {
-
-enum Kind : uint8_t { kKeep, kIsCR, kIsLF, kDot };
-
-constexpr std::array<uint8_t, 256> MakeKinds() {
-    std::array<uint8_t, 256> k{};
-    for (int c = 0; c < 32; ++c) k[c] = kDot;
-    k[9] = kKeep;
-    k[10] = kIsLF;
-    k[13] = kIsCR;
-    return k;
-}
-
-constexpr std::array<uint8_t, 256> kKinds = MakeKinds();
-
-}  // namespace
-
 size_t TTextNormaliser::Feed(const char* in, size_t size, char* out) {
     char* o = out;
+    // A pending pair only matters for the byte right after the CR or LF that opened it:
+    // `stateAt` says which input index the state belongs to, so ordinary bytes (nearly all of
+    // them) take the short path without touching it.
     State state = state_;
+    size_t stateAt = 0;
     for (size_t i = 0; i < size; ++i) {
+        // Eight ordinary bytes at a time while no byte below 32 is among them.
+        while (i + 8 <= size) {
+            uint64_t w;
+            std::memcpy(&w, in + i, 8);
+            if ((w - 0x2020202020202020ull) & ~w & 0x8080808080808080ull) break;
+            std::memcpy(o, &w, 8);
+            o += 8;
+            i += 8;
+        }
+        if (i >= size) break;
         const uint8_t c = static_cast<uint8_t>(in[i]);
-        switch (kKinds[c]) {
-            case kKeep:
-                *o++ = static_cast<char>(c);
+        if (c >= 32 || c == 9) {
+            *o++ = static_cast<char>(c);
+            continue;
+        }
+        const State pending = stateAt == i ? state : kNone;
+        if (c == 13) {
+            if (pending == kAfterLF) {
                 state = kNone;
-                break;
-            case kIsCR:
-                if (state == kAfterLF) {
-                    state = kNone;
-                } else {
-                    *o++ = 13;
-                    state = kAfterCR;
-                }
-                break;
-            case kIsLF:
-                if (state == kAfterCR) {
-                    state = kNone;
-                } else {
-                    *o++ = 13;
-                    state = kAfterLF;
-                }
-                break;
-            default:
-                *o++ = '.';
+            } else {
+                *o++ = 13;
+                state = kAfterCR;
+                stateAt = i + 1;
+            }
+        } else if (c == 10) {
+            if (pending == kAfterCR) {
                 state = kNone;
-                break;
+            } else {
+                *o++ = 13;
+                state = kAfterLF;
+                stateAt = i + 1;
+            }
+        } else {
+            *o++ = '.';
         }
     }
-    state_ = state;
+    state_ = stateAt == size ? state : kNone;
     return static_cast<size_t>(o - out);
 }
 

@@ -1,5 +1,6 @@
 // The text store's reading side: text extraction, writing, loading, columns and lines.
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <new>
 
@@ -72,15 +73,28 @@ void TTextStore::LoadFromStream(TStream& stream) {
     try {
         Clear();
         // Read block by block; the normaliser keeps a CR that ends one block so that an LF
-        // starting the next one joins it.
+        // starting the next one joins it. Each block is normalised straight behind the text of
+        // an unfinished last row and cut into rows from there.
         TTextNormaliser normaliser;
         char in[kBlockSize];
-        char out[kBlockSize];
+        std::unique_ptr<char[]> joined(new char[kMaxRowLength + kBlockSize]);
         for (;;) {
             size_t got = stream.Read(in, sizeof in);
             if (got == 0) break;
-            size_t n = normaliser.Feed(in, got, out);
-            InsertNormalised(charCount_, out, n);
+            CheckRoom(got);
+            TLineNode* open = last_ && !last_->EndsInCR() ? last_ : nullptr;
+            const size_t keep = open ? open->length : 0;
+            if (open) std::memcpy(joined.get(), open->text, keep);
+            const size_t n = normaliser.Feed(in, got, joined.get() + keep);
+            if (n == 0) continue;
+            const int32_t oldCount = charCount_;
+            if (open)
+                Splice(open->prev, nullptr, rowCount_ - 1, charCount_ - static_cast<int32_t>(keep), joined.get(),
+                       keep + n, open);
+            else
+                Splice(last_, nullptr, rowCount_, charCount_, joined.get(), n, nullptr);
+            charCount_ += static_cast<int32_t>(n);
+            bookmarks_.Shift(static_cast<int32_t>(n), oldCount);
         }
     } catch (const std::bad_alloc&) {
         throw ETintEdit("Not enough memory for operation");
