@@ -11,23 +11,25 @@
 namespace tintora {
 
 void CompileScript(TTintEditParser& parser, const std::string& scriptText, const TScriptFiles& files,
-                   const std::string& includeFolder, TScriptStores& stores) {
+                   const std::string& includeFolder, TScriptStores& stores, TScriptPosition* reached) {
     TScriptTables tables;
     TScriptCompiler compiler(tables, parser.Settings(), stores);
     try {
         compiler.Compile(scriptText, includeFolder, files);
     } catch (...) {
         // What was compiled before the error stays, as a parser whose compile failed shows it.
+        if (reached) *reached = TScriptPosition{compiler.Line(), compiler.Column()};
         WriteScriptTables(tables, parser);
         throw;
     }
+    if (reached) *reached = TScriptPosition{compiler.Line(), compiler.Column()};
     WriteScriptTables(tables, parser);
 }
 
 void CompileScript(TTintEditParser& parser, const std::string& scriptText, const TScriptFiles& files,
-                   const std::string& includeFolder) {
+                   const std::string& includeFolder, TScriptPosition* reached) {
     TSettingsScriptStores stores(parser.Settings());
-    CompileScript(parser, scriptText, files, includeFolder, stores);
+    CompileScript(parser, scriptText, files, includeFolder, stores, reached);
 }
 
 std::string ScriptFolder(const std::string& path) {

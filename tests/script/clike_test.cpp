@@ -161,3 +161,20 @@ TEST(ClikeLanguage, KeywordListsAreScanned) {
     EXPECT_EQ(parser.NextToken(source, length), 3);
     EXPECT_EQ(length, 3);
 }
+
+TEST(ClikeLanguage, FailedCompileReportsWhereItStopped) {
+    TTintEditParser parser("p");
+    TScriptPosition reached;
+    EXPECT_THROW(CompileScript(parser, "%%words 'a' '' 1\n%%language indentstep = 21", TNoScriptFiles(), "", &reached),
+                 ETintEdit);
+    EXPECT_EQ(reached.Line, 1);
+    EXPECT_EQ(reached.Column, 26);  // after the value, where the range was checked
+    // What was compiled before the error stays in the parser.
+    TBufferCharSource source("a");
+    int32_t length = 0;
+    parser.ResetState(0);
+    EXPECT_EQ(parser.NextToken(source, length), 1);
+    CompileScript(parser, "%%language name = 'X'\n\n", TNoScriptFiles(), "", &reached);
+    EXPECT_EQ(reached.Line, 2);
+    EXPECT_EQ(reached.Column, 0);
+}
