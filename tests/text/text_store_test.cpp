@@ -191,6 +191,41 @@ TEST(TextStore, TypingIntoAFullRowAndBreakingLinesKeepsTheRules) {
     EXPECT_TRUE(RowsAreSound(store));
 }
 
+TEST(TextStore, NewRowsAndTheVisibleRowsAfterThemAreFlaggedForRescan) {
+    TTextStore store;
+    FakeView view;
+    view.visibleRows = 3;
+    store.InstallView(&view);
+    std::string text;
+    for (int i = 0; i < 30; ++i) text += "row\r";
+    store.Insert(0, text);
+    for (TLineNode* r = store.First(); r; r = r->next) r->flags = 0;
+    store.Insert(store.RowStart(5) + 1, "x\ry");  // row 5 becomes rows 5 and 6
+    std::vector<int> flagged;
+    int i = 0;
+    for (TLineNode* r = store.First(); r; r = r->next, ++i)
+        if (r->flags & kRowRescan) flagged.push_back(i);
+    EXPECT_EQ(flagged, (std::vector<int>{5, 6, 7, 8, 9}));  // the new rows, then up to 3 + 2 in all
+    store.RemoveView(&view);
+}
+
+TEST(TextStore, LargePasteInTheMiddleIsOneChange) {
+    TTextStore store;
+    FakeView view;
+    store.InstallView(&view);
+    store.Insert(0, "head|tail");
+    std::string paste;
+    for (int i = 0; paste.size() < 20000; ++i) paste += i % 3 ? "word \r\n" : "x\n\r";
+    const int32_t n = store.Insert(5, paste);
+    const std::string expected = "head|" + test::ReferenceNormalise(paste) + "tail";
+    EXPECT_EQ(store.Text(), expected);
+    EXPECT_EQ(n, static_cast<int32_t>(expected.size()) - 9);
+    ASSERT_EQ(view.changes.size(), 2u);
+    EXPECT_EQ(view.changes.back(), std::make_pair(5, n));
+    EXPECT_TRUE(RowsAreSound(store));
+    store.RemoveView(&view);
+}
+
 TEST(TextStore, DeletionJoinsHeadAndTail) {
     TTextStore store;
     FakeView view;
