@@ -74,7 +74,8 @@ void TSafeFileWriter::Write(const std::string& fileName, const std::function<voi
 
     struct stat old {};
     const bool existed = ::stat(target.c_str(), &old) == 0;
-    if (existed && !S_ISREG(old.st_mode))
+    // The rename would replace a file we may not write to: refuse as opening it would.
+    if (existed && (!S_ISREG(old.st_mode) || ::access(target.c_str(), W_OK) != 0))
         throw EFCreateError(Format("Cannot create file \"%s\"", fileName.c_str()));
 
     std::string tmpl = (folder / ("." + targetPath.filename().string() + ".tintora-XXXXXX")).string();

@@ -461,6 +461,15 @@ TEST_F(FileSave, NewFileGetsTheUsualMode) {
     EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 
+TEST_F(FileSave, ReadOnlyFileIsNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    Write(dir / "ro.txt", "keep");
+    ::chmod((dir / "ro.txt").c_str(), 0444);
+    ed.SetText("x");
+    EXPECT_THROW(ed.SaveToFile((dir / "ro.txt").string()), EFCreateError);
+    EXPECT_EQ(Read(dir / "ro.txt"), "keep");
+}
+
 TEST_F(FileSave, UnwritableFolderRaises) {
     ed.SetText("x");
     EXPECT_THROW(ed.SaveToFile((dir / "missing" / "f.txt").string()), EFCreateError);
