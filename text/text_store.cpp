@@ -77,6 +77,7 @@ void TTextStore::Clear() {
     }
     first_ = last_ = nullptr;
     cache_ = {};
+    lineCache_ = {};
     rowCount_ = 0;
     charCount_ = 0;
     longestRow_ = 0;
@@ -100,6 +101,7 @@ int32_t TTextStore::LogicalLineCount() const {
 TLineNode* TTextStore::Splice(TLineNode* prev, TLineNode* next, int32_t firstIndex,
                               int32_t firstStart, const char* text, size_t length,
                               TLineNode* heir) {
+    lineCache_ = {};
     // Cut the new rows before touching the list, so that a failed allocation leaves it whole.
     TLineNode* head = nullptr;
     TLineNode* tail = nullptr;
@@ -274,6 +276,7 @@ void TTextStore::CheckRoom(size_t more) const {
 
 void TTextStore::InsertInPlace(TRowPos pos, int32_t local, char c) {
     TLineNode* row = pos.row;
+    lineCache_ = {};
     if (row->length + 1 > row->capacity) {
         // Typing usually goes on in the same row: leave room for a few more characters.
         size_t cap = std::min<size_t>(kMaxRowLength, row->length + 16u);
@@ -393,6 +396,7 @@ void TTextStore::Delete(int32_t start, int32_t end) {
 
 TLineNode* TTextStore::SplitRow(TLineNode* row, int32_t at) {
     if (!row || at <= 0 || at >= row->length) return nullptr;
+    lineCache_ = {};
     TLineNode* tail = NewRow(row->text + at, static_cast<size_t>(row->length - at));
     if (row->styles) {
         tail->styles = static_cast<uint8_t*>(std::malloc(tail->length));
@@ -417,6 +421,7 @@ TLineNode* TTextStore::SplitRow(TLineNode* row, int32_t at) {
 bool TTextStore::JoinWithNext(TLineNode* row) {
     TLineNode* next = row ? row->next : nullptr;
     if (!next || row->EndsInCR() || row->length + next->length > kMaxRowLength) return false;
+    lineCache_ = {};
     const size_t joined = static_cast<size_t>(row->length) + next->length;
     if (joined > row->capacity) {
         auto* buf = static_cast<char*>(std::malloc(joined + 1));

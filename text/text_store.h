@@ -162,6 +162,14 @@ private:
     TRowPos cache_;
     std::vector<TTextView*> views_;
     TTextView* view_ = nullptr;
+    // Where the last row-to-line walk stopped: the logical line and the characters of the
+    // line before `row`. Painting asks for consecutive rows; any edit drops it.
+    struct TLineCache {
+        TLineNode* row = nullptr;
+        int32_t index = 0;
+        int32_t line = 1;
+        int32_t chars = 0;
+    } lineCache_;
     int32_t rowCount_ = 0;
     int32_t charCount_ = 0;
     int32_t longestRow_ = 1;

@@ -154,18 +154,23 @@ int32_t TTextStore::IndexToColumn(const TLineNode* row, int32_t index) const {
 }
 
 TLinePos TTextStore::RowToLine(int32_t row, int32_t column) {
-    TLinePos pos;
-    int32_t chars = 0;
-    TLineNode* r = first_;
-    for (int32_t i = 1; i < row && r; ++i, r = r->next) {
-        if (r->EndsInCR()) {
-            ++pos.line;
-            chars = 0;
+    const int32_t target = std::max(row, 1) - 1;
+    TLineCache c = lineCache_;
+    if (!c.row || c.index > target) c = {first_, 0, 1, 0};
+    while (c.row && c.index < target) {
+        if (c.row->EndsInCR()) {
+            ++c.line;
+            c.chars = 0;
         } else {
-            chars += r->length;
+            c.chars += c.row->length;
         }
+        c.row = c.row->next;
+        ++c.index;
     }
-    pos.character = chars + (r ? ColumnToIndex(r, column - 1) : 0) + 1;
+    if (c.row) lineCache_ = c;
+    TLinePos pos;
+    pos.line = c.line;
+    pos.character = c.chars + (c.row ? ColumnToIndex(c.row, column - 1) : 0) + 1;
     return pos;
 }
 

@@ -310,6 +310,10 @@ TEST(TextStore, RowToLogicalLine) {
     EXPECT_EQ(p.line, 2);
     EXPECT_EQ(p.character, 2047 + 4 + 1);
     EXPECT_EQ(store.RowToLine(4, 1).line, 3);
+    EXPECT_EQ(store.RowToLine(1, 1).line, 1);  // back to the start after a later row
+    store.Insert(0, "new\r");                  // an edit changes what a remembered walk knew
+    EXPECT_EQ(store.RowToLine(5, 1).line, 4);
+    EXPECT_EQ(store.RowToLine(4, 5).character, 2047 + 5);
 }
 
 TEST(TextStore, GetTextInEachLineBreakForm) {
