@@ -48,7 +48,31 @@ constexpr uint32_t EM_CHARFROMPOS = 0x00D7;
 // The dialog codes of WM_GETDLGCODE (DLGC_...) are in platform/control_events.h and the
 // scroll request codes (SB_...) in platform/host_window.h.
 
-// The control's own messages.
+// The control's own messages. For those that set or get, wParam bit SMP_SET selects setting
+// (else getting) and SMP_NOREPAINT suppresses the repaint (a selection or option change then
+// also goes unreported until the next operation).
+//   SMM_SELECTION     lParam: TSelectionPair*; set clamps both to the text, anchor -1 selects all
+//   SMM_OPTIONS       set: lParam is the new option word; get: returns the word
+//   SMM_REPLACESEL    lParam: NUL-terminated text replacing the selection (0 deletes it)
+//   SMM_UPDATELOCK    set: lParam non-zero holds the lock, 0 releases it and repaints
+//   SMM_LOADSTREAM    lParam: TStream*, its rest streamed in over the selection (one undo step)
+//   SMM_SAVESTREAM    lParam: TStream*, the whole text written; wParam: SMS_ bits below
+//   SMM_MODIFIED      get: the Modified flag; set with lParam 0 records a save point
+//   SMM_TOPROW        set: lParam is the row to show on top (clamped); returns the top row
+//   SMM_LEFTCOLUMN    set: lParam is the first visible column (clamped); returns it
+//   SMM_GETTEXTBUF    lParam: char buffer for the selection (stored form, NUL-terminated);
+//                     wParam: the buffer's size; with wParam 0 only the length is returned
+//   SMM_CANREDO       returns 1 when the undo log can redo
+//   SMM_REDO          redoes one step
+//   SMM_APPLYSETTINGS re-applies the current settings block
+//   SMM_UNDOSTACK     get: returns the store's TUndoStack*; set: detaches the log and returns
+//                     it (the caller then owns it), and attaches lParam's log when not 0 (the
+//                     store then owns it)
+//   SMM_TEXTSTORE     wParam 0: writes the TTextStore* to the TTextStore** at lParam (and
+//                     returns it); 1: shows the store at lParam, which its owner keeps
+//   SMM_VERSION       returns a const char* to the version text
+// SMM_FIND, SMM_REPLACEDIALOG, SMM_BLOCKINDENT, SMM_BLOCKUNINDENT and the style-byte messages
+// belong to search, commands and highlighting; until those parts are in, they answer 0.
 constexpr uint32_t SMM_SELECTION = 0x0C00;
 constexpr uint32_t SMM_OPTIONS = 0x0C01;
 constexpr uint32_t SMM_REPLACESEL = 0x0C02;

@@ -56,6 +56,8 @@ TLResult TCustomTintEdit::Dispatch(uint32_t msg, TWParam wParam, TLParam lParam)
         case EM_SETSEL: {
             int32_t a = AsInt(wParam), c = AsInt(lParam);
             if (a == 0 && c == -1) return DoSetSel(-1, 0, true);
+            // A start of -1 drops the selection and keeps the caret where it is.
+            if (a == -1) return DoSetSel(caret_, caret_, true);
             if (c == -1) c = store_->CharCount();
             return DoSetSel(a, c, true);
         }

@@ -369,3 +369,39 @@ TEST_F(ControlTest, KeyPressFiresTheEventAndInsertsNothing) {
 
 }  // namespace
 }  // namespace tintora::testing
+
+namespace tintora::testing {
+namespace {
+
+TEST_F(ControlTest, MoreEditMessages) {
+    SetText("0123456789");
+    edit.Perform(EM_SETSEL, 2, 5);
+    EXPECT_EQ(edit.SelText(), "234");
+    edit.Perform(EM_SETSEL, static_cast<TWParam>(-1), 0);  // drops the selection, keeps the caret
+    EXPECT_EQ(edit.Anchor(), 5);
+    EXPECT_EQ(edit.Caret(), 5);
+    edit.Perform(EM_SETSEL, 7, -1);  // to the end
+    EXPECT_EQ(edit.SelText(), "789");
+    edit.Perform(WM_CLEAR);
+    EXPECT_EQ(GetText(), "0123456");
+    edit.Perform(WM_UNDO);
+    EXPECT_EQ(GetText(), "0123456789");
+
+    edit.SetWantTab(false);
+    EXPECT_EQ(edit.Perform(WM_GETDLGCODE), DLGC_WANTARROWS | DLGC_WANTCHARS);
+}
+
+TEST_F(ControlTest, ScrollCaretBringsTheCaretBack) {
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "line\r\n";
+    SetText(text);
+    Select(edit.Perform(EM_LINEINDEX, 100), edit.Perform(EM_LINEINDEX, 100));
+    edit.Perform(SMM_TOPROW, SMP_SET, 0);
+    EXPECT_EQ(edit.TopRow(), 0);
+    EXPECT_EQ(edit.Perform(EM_SCROLLCARET), 1);
+    EXPECT_LE(edit.TopRow(), 100);
+    EXPECT_GT(edit.TopRow() + edit.VisibleRows(), 100);
+}
+
+}  // namespace
+}  // namespace tintora::testing
