@@ -286,7 +286,9 @@ int TTokenizer::Scan(Source& source, int32_t& length) {
     // Effects, and the one-token context.
     if (!inContext_) savedStates_ = active_;
     const TStateEffect* effect = effects_[token].get();
-    if ((effect && !extra && !StateSetsMeet(active_, effect->ValidIn)) || source.Position() == start) {
+    // A token must cover at least one character; a custom handler that left the source before
+    // the start is treated the same way.
+    if ((effect && !extra && !StateSetsMeet(active_, effect->ValidIn)) || source.Position() <= start) {
         source.SetPosition(start + 1);
         length = 1;
         token = 0;

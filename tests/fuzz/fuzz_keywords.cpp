@@ -1,4 +1,5 @@
-// Fuzz target: arbitrary bytes as a stored keyword table, then a match over a small text.
+// Fuzz target: arbitrary bytes as a stored keyword table, then a match over a small text; the
+// same bytes as a whole set of token tables (which begin with the keyword table), then a scan.
 #include <cstddef>
 #include <cstdint>
 
@@ -6,31 +7,34 @@
 #include "base/exceptions.h"
 #include "base/stream.h"
 #include "highlight/syntax_keywords.h"
+#include "highlight/tokenizer.h"
 
 using namespace tintora;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+
+const char kText[] = "begin x := 'end'; if beginning\r{ while } END. /* c */ \"s\\\"\" 1.5e3 a@b.c \xE4\xFF";
+const std::string_view kView(kText, sizeof kText - 1);
+
+void MatchKeywords(const uint8_t* data, size_t size) {
     TMemoryStream stream(data, size);
     TSyntaxKeywords keywords;
     try {
         keywords.LoadFromStream(stream);
     } catch (const Exception&) {
-        // Malformed tables are refused with the stream's or the table's own error; what was read
-        // before the error must still be usable.
+        // Refused with the stream's or the table's own error; what was read stays usable.
     }
-    static const char kText[] = "begin x := 'end'; if beginning\r{ while } END. \xE4\xFF";
-    const std::string_view text(kText, sizeof kText - 1);
     for (int states = 0; states < 3; ++states) {
         keywords.SetActiveStates(states == 0 ? TStateSet{0} : states == 1 ? TStateSet{1, 7} : TStateSet{});
-        TBufferCharSource forward(text);
+        TBufferCharSource forward(kView);
         while (!forward.AtEnd()) {
             int32_t length = 0, startPosition = 0, startColumn = 0;
             const int32_t before = forward.Position();
             keywords.Match(forward, keywords.CaseSensitive(), length, startPosition, startColumn, true);
-            if (forward.Position() != before + length) __builtin_trap();
+            if (length < 1 || forward.Position() != before + length) __builtin_trap();
         }
-        TBufferCharSource backward(text);
-        backward.SetPosition(static_cast<int32_t>(text.size()) - 1);
+        TBufferCharSource backward(kView);
+        backward.SetPosition(static_cast<int32_t>(kView.size()) - 1);
         for (int steps = 0; steps < 64 && backward.Position() > 0; ++steps) {
             int32_t length = 0, startPosition = 0, startColumn = 0;
             keywords.Match(backward, false, length, startPosition, startColumn, false);
@@ -42,5 +46,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     out.SetPosition(0);
     TSyntaxKeywords again;
     again.LoadFromStream(out);
+}
+
+void ScanWithTables(const uint8_t* data, size_t size) {
+    TMemoryStream stream(data, size);
+    TTokenizer tokenizer;
+    try {
+        tokenizer.ReadTables(stream);
+    } catch (const Exception&) {
+    }
+    for (int restart : {0, 1, 255}) {
+        tokenizer.ResetState(restart);
+        TBufferCharSource source(kView);
+        while (!source.AtEnd()) {
+            const int32_t before = source.Position();
+            int32_t length = 0;
+            tokenizer.NextToken(source, length);
+            if (source.Position() <= before) __builtin_trap();
+        }
+    }
+    TMemoryStream out;
+    tokenizer.WriteTables(out);
+    out.SetPosition(0);
+    TTokenizer again;
+    again.ReadTables(out);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    MatchKeywords(data, size);
+    ScanWithTables(data, size);
     return 0;
 }
