@@ -17,6 +17,7 @@ TSearchOutcome TSearchEngine::RegexFrom(TCharSource& source, std::string_view pa
     };
     if (!regex_.CompilePattern(pattern)) {
         fail(regex_.ErrorId(), regex_.ErrorPosition(), RegexMessage(regex_.ErrorId()));
+        o.compileError = true;
         return o;
     }
     try {
@@ -102,11 +103,12 @@ TReplaceAllResult TSearchEngine::ReplaceAll(TCharSource& source, std::string_vie
     while (at < length) {
         TSearchOutcome o = FindAt(source, text, forward, at);
         if (o.error) {
-            if (o.errorId != kReNoError && !regex_.Pattern().empty()) {
-                result.failure = o;  // a search error: what was collected so far is dropped
-            } else {
+            // Nothing is replaced: a pattern that does not compile only beeps, a search error
+            // is shown like any other.
+            if (o.compileError)
                 result.compileError = true;
-            }
+            else
+                result.failure = o;
             return result;
         }
         if (!o.found) break;

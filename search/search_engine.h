@@ -59,6 +59,7 @@ struct TSearchOutcome {
     int32_t start = -1;  // the match is [start, end)
     int32_t end = -1;
     bool error = false;  // a regular expression that did not compile or whose search failed
+    bool compileError = false;  // ... and of those, the pattern did not compile
     int errorId = kReNoError;
     int errorPosition = 0;
     std::string errorMessage;

@@ -74,6 +74,11 @@ TEST(SearchEngine, RunawayPatternComesBackAsAnError) {
     EXPECT_FALSE(o.found);
     ASSERT_TRUE(o.error);
     EXPECT_EQ(o.errorId, kReTooMuchBacktracking);
+    EXPECT_FALSE(o.compileError);
+    TReplaceAllResult r = engine.ReplaceAll(text, "(a|aa)*b", "x", regex, 0);
+    EXPECT_TRUE(r.edits.empty());
+    EXPECT_FALSE(r.compileError);
+    EXPECT_EQ(r.failure.errorId, kReTooMuchBacktracking);
 }
 
 TEST(SearchEngine, DialogFindMovesOnFromTheLastHit) {
