@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/stream.h"
+#include "text/ed_stream.h"
 #include "text/text_store.h"
 
 namespace {
@@ -121,5 +122,26 @@ void BM_BackspaceInMiddleOfMillionRows(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BackspaceInMiddleOfMillionRows)->Unit(benchmark::kMicrosecond);
+
+// The tokenizer's and the search engine's way through the text: Peek and Next over every row.
+void BM_EdStreamScan(benchmark::State& state) {
+    std::string text;
+    for (int i = 0; i < 200000; ++i) text += "row number " + std::to_string(i) + " with some text\r\n";
+    TTextStore store;
+    TMemoryStream in(text.data(), text.size());
+    store.LoadFromStream(in);
+    tintora::TEdStream s(store);
+    for (auto _ : state) {
+        s.SetPosition(0);
+        unsigned sum = 0;
+        while (!s.AtEnd()) {
+            sum += s.Peek();
+            s.Next();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * store.CharCount());
+}
+BENCHMARK(BM_EdStreamScan)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,7 +12,9 @@
 // Rows are read directly through TLineNode (First(), next/prev, text, length, flags, marks).
 // The control clears kRowRepaint/kRowRescan when it has painted/re-scanned, and may split or
 // join rows of one logical line for word wrap with SplitRow()/JoinWithNext(). Every insertion
-// and deletion tells each installed view through TTextView::TextChanged.
+// and deletion tells each installed view through TTextView::TextChanged; LoadFromStream and
+// Clear do not (TTextEditor's loading ends with TTextView::TextLoaded instead). A TEdStream
+// over the store must be attached again after any change.
 #pragma once
 
 #include <array>
