@@ -14,57 +14,20 @@ int32_t MaxCount(TStream& stream, int64_t itemSize) {
     return static_cast<int32_t>(std::min<int64_t>(stream.Remaining() / itemSize, INT32_MAX));
 }
 
-void SkipBytes(TStream& stream, int64_t n) {
-    if (n < 0 || n > stream.Remaining()) throw EReadError("Stream read error");
-    stream.Seek(n, SeekOrigin::Current);
-}
-
-// Skips one macro-keyword store (auto-replace when withActKeys) in its stream form.
-void SkipMacroStore(TStream& stream, bool withActKeys) {
-    int32_t n = stream.ReadCount(MaxCount(stream, 6));
-    for (int32_t i = 0; i < n; ++i) {
-        SkipBytes(stream, stream.ReadByte());
-        SkipBytes(stream, stream.ReadByte());
-        SkipBytes(stream, stream.ReadCount(MaxCount(stream, 1)));
-    }
-    SkipBytes(stream, stream.ReadCount(MaxCount(stream, 1)));
-    stream.ReadInt32();
-    if (withActKeys) SkipBytes(stream, stream.ReadByte());
-}
-
-void SkipKeyMap(TStream& stream) {
-    int32_t n = stream.ReadCount(MaxCount(stream, 5));
-    for (int32_t i = 0; i < n; ++i) {
-        stream.ReadInt32();
-        SkipBytes(stream, stream.ReadByte());
-    }
-    int32_t m = stream.ReadCount(MaxCount(stream, 8));
-    SkipBytes(stream, int64_t{m} * 8);
-}
-
-template <typename Skip>
-std::vector<uint8_t> CaptureForm(TStream& stream, Skip skip) {
-    int64_t start = stream.Position();
-    skip(stream);
-    int64_t end = stream.Position();
-    std::vector<uint8_t> bytes(static_cast<size_t>(end - start));
-    stream.SetPosition(start);
-    stream.ReadBuffer(bytes.data(), bytes.size());
-    return bytes;
-}
-
-std::vector<uint8_t> DefaultMacroForm(bool withActKeys) {
-    TMemoryStream s;
-    s.WriteInt32(0);
-    s.WriteLongString("Strg+J");
-    s.WriteInt32(1);
-    if (withActKeys) s.WriteShortString(";,:.=()[]\\{Return}\\{Tab}\\{Space}");
-    return s.Data();
+void ResetMacroStore(TMacroKeywords& store) {
+    store.Clear();
+    store.SetHotKey(kShortCutCtrl | 'J');
+    store.SetEnabled(true);
 }
 
 }  // namespace
 
-TSM_Settings::TSM_Settings() { Reset(); }
+TSM_Settings::TSM_Settings()
+    : autoReplace_(std::make_unique<TAutoReplace>()),
+      templates_(std::make_unique<TCodeTemplates>()),
+      keyBindings_(std::make_unique<TKeyboardActionContoller>()) {
+    Reset();
+}
 
 TSM_Settings::~TSM_Settings() = default;
 
@@ -97,9 +60,9 @@ void TSM_Settings::Reset() {
     wordLists_.Clear();
     gutterFont_ = DefaultGutterFont();
     stylesChanged_ = true;
-    autoReplaceForm_ = DefaultMacroForm(true);
-    templatesForm_ = DefaultMacroForm(false);
-    keyBindingsForm_ = {0, 0, 0, 0, 0, 0, 0, 0};
+    ResetMacroStore(*autoReplace_);
+    ResetMacroStore(*templates_);
+    keyBindings_->Assign(DefaultKeyboardController());
 }
 
 void TSM_Settings::SetWordWrap(bool on) {
@@ -221,9 +184,9 @@ void TSM_Settings::SaveToStream(TStream& stream) const {
 
     wordLists_.SaveToStream(stream);
 
-    stream.WriteBuffer(autoReplaceForm_.data(), autoReplaceForm_.size());
-    stream.WriteBuffer(templatesForm_.data(), templatesForm_.size());
-    stream.WriteBuffer(keyBindingsForm_.data(), keyBindingsForm_.size());
+    autoReplace_->SaveToStream(stream);
+    templates_->SaveToStream(stream);
+    keyBindings_->SaveToStream(stream);
 
     if (formatVersion_ > 50) {
         stream.WriteLongString(gutterFont_.Name);
@@ -285,9 +248,9 @@ void TSM_Settings::LoadFromStream(TStream& stream) {
 
     wordLists_.LoadFromStream(stream);
 
-    autoReplaceForm_ = CaptureForm(stream, [](TStream& s) { SkipMacroStore(s, true); });
-    templatesForm_ = CaptureForm(stream, [](TStream& s) { SkipMacroStore(s, false); });
-    keyBindingsForm_ = CaptureForm(stream, SkipKeyMap);
+    autoReplace_->LoadFromStream(stream);
+    templates_->LoadFromStream(stream);
+    keyBindings_->LoadFromStream(stream);
 
     if (formatVersion_ > 50) {
         gutterFont_.Name = stream.ReadLongString();

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "base/sm_base.h"
+#include "commands/auto_replace.h"
+#include "commands/code_templates.h"
+#include "commands/keyboard_action_controller.h"
 #include "parser/font_desc.h"
 #include "parser/options.h"
 #include "parser/styles.h"
@@ -146,10 +149,15 @@ public:
     int AttachControl(TParserClient* control);
     int DetachControl(TParserClient* control);
 
-    // --- stores kept in their stream forms until their classes are wired in
-    const std::vector<uint8_t>& AutoReplaceForm() const { return autoReplaceForm_; }
-    const std::vector<uint8_t>& TemplatesForm() const { return templatesForm_; }
-    const std::vector<uint8_t>& KeyBindingsForm() const { return keyBindingsForm_; }
+    // --- the owned stores. They live as long as the block, so a control may keep pointers and
+    // install its callbacks on them; resetting or reading the block refills them in place.
+    TAutoReplace& AutoReplace() { return *autoReplace_; }
+    const TAutoReplace& AutoReplace() const { return *autoReplace_; }
+    TCodeTemplates& Templates() { return *templates_; }
+    const TCodeTemplates& Templates() const { return *templates_; }
+    // A copy of the shared default key map after a reset.
+    TKeyboardActionContoller& KeyBindings() { return *keyBindings_; }
+    const TKeyboardActionContoller& KeyBindings() const { return *keyBindings_; }
 
 protected:
     std::unique_ptr<TSM_Base> NewInstance() const override { return std::make_unique<TSM_Settings>(); }
@@ -187,9 +195,9 @@ private:
     std::vector<TParserClient*> attached_;
     bool stylesChanged_ = true;
     int32_t formatVersion_ = kNewestFormatVersion;
-    std::vector<uint8_t> autoReplaceForm_;
-    std::vector<uint8_t> templatesForm_;
-    std::vector<uint8_t> keyBindingsForm_;
+    std::unique_ptr<TAutoReplace> autoReplace_;
+    std::unique_ptr<TCodeTemplates> templates_;
+    std::unique_ptr<TKeyboardActionContoller> keyBindings_;
 };
 
 }  // namespace tintora

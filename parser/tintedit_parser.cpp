@@ -147,8 +147,7 @@ void TTintEditParser::SaveToRegistry(TSettingsStore& store) {
 std::vector<uint8_t> TTintEditParser::KeyAssignmentValue() const {
     TMemoryStream m;
     m.WriteShortString("Vendra6:");
-    const std::vector<uint8_t>& keys = settings_->KeyBindingsForm();
-    m.WriteBuffer(keys.data(), keys.size());
+    settings_->KeyBindings().SaveToStream(m);
     return m.Data();
 }
 

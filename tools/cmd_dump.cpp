@@ -266,45 +266,40 @@ private:
     const TTintEditParser& p_;
 };
 
-// The key bindings, auto-replace entries and templates, decoded from their stream forms.
+// The key bindings (in their stored order, read back from the stream form), the command
+// names, the auto-replace entries and the templates.
 void Dumper::AddStores(const TSM_Settings& s, std::vector<std::pair<const char*, std::string>>& f) {
-    {
-        TMemoryStream m(s.KeyBindingsForm());
-        std::vector<std::string> names, bindings;
-        for (int32_t n = m.ReadInt32(); n > 0; --n) {
-            int32_t command = m.ReadInt32();
-            std::string name = m.ReadShortString();
-            names.push_back(Object({{"command", Num(command)}, {"name", Str(name)}}));
-        }
-        for (int32_t n = m.ReadInt32(); n > 0; --n) {
-            uint16_t first = m.ReadUInt16();
-            uint16_t second = m.ReadUInt16();
-            int32_t command = m.ReadInt32();
-            bindings.push_back(Object({{"first", Num(first)}, {"second", Num(second)}, {"command", Num(command)}}));
-        }
-        f.push_back({"keyBindings", Array(bindings)});
-        f.push_back({"commandNames", Array(names)});
+    TMemoryStream m;
+    s.KeyBindings().SaveToStream(m);
+    m.SetPosition(0);
+    std::vector<std::string> names, bindings;
+    for (int32_t n = m.ReadInt32(); n > 0; --n) {
+        int32_t command = m.ReadInt32();
+        std::string name = m.ReadShortString();
+        names.push_back(Object({{"command", Num(command)}, {"name", Str(name)}}));
     }
-    auto macro = [](const std::vector<uint8_t>& form, bool autoReplace) {
-        TMemoryStream m(form);
-        std::vector<std::string> entries;
-        for (int32_t n = m.ReadInt32(); n > 0; --n) {
-            std::string name = m.ReadShortString();
-            std::string description = m.ReadShortString();
-            std::string text = m.ReadLongString();
-            if (autoReplace)
-                entries.push_back(Object({{"name", Str(name)}, {"text", Str(text)}}));
-            else
-                entries.push_back(Object({{"name", Str(name)}, {"description", Str(description)}, {"text", Str(text)}}));
-        }
-        std::string hotKey = m.ReadLongString();
-        int32_t enabled = m.ReadInt32();
-        if (autoReplace)
-            return Object({{"actKeys", Str(m.ReadShortString())}, {"enabled", Num(enabled)}, {"entries", Array(entries)}});
-        return Object({{"hotKey", Str(hotKey)}, {"enabled", Num(enabled)}, {"entries", Array(entries)}});
-    };
-    f.push_back({"autoReplace", macro(s.AutoReplaceForm(), true)});
-    f.push_back({"templates", macro(s.TemplatesForm(), false)});
+    for (int32_t n = m.ReadInt32(); n > 0; --n) {
+        uint16_t first = m.ReadUInt16();
+        uint16_t second = m.ReadUInt16();
+        int32_t command = m.ReadInt32();
+        bindings.push_back(Object({{"first", Num(first)}, {"second", Num(second)}, {"command", Num(command)}}));
+    }
+    f.push_back({"keyBindings", Array(bindings)});
+    f.push_back({"commandNames", Array(names)});
+
+    std::vector<std::string> replacements;
+    for (const auto& [name, entry] : s.AutoReplace().Entries())
+        replacements.push_back(Object({{"name", Str(name)}, {"text", Str(entry.text)}}));
+    f.push_back({"autoReplace", Object({{"actKeys", Str(s.AutoReplace().ActKeyText())},
+                                        {"enabled", s.AutoReplace().Enabled() ? "true" : "false"},
+                                        {"entries", Array(replacements)}})});
+    std::vector<std::string> templates;
+    for (const auto& [name, entry] : s.Templates().Entries())
+        templates.push_back(
+            Object({{"name", Str(name)}, {"description", Str(entry.description)}, {"text", Str(entry.text)}}));
+    f.push_back({"templates", Object({{"hotKey", Num(s.Templates().HotKey())},
+                                      {"enabled", s.Templates().Enabled() ? "true" : "false"},
+                                      {"entries", Array(templates)}})});
 }
 
 int Run(const std::vector<std::string>& args) {

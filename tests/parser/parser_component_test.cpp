@@ -168,7 +168,10 @@ TEST(ParserComponent, SaveToRegistry) {
     const std::vector<uint8_t>& keys = std::get<std::vector<uint8_t>>(*keysValue);
     ASSERT_GE(keys.size(), 9u);
     EXPECT_EQ(std::string(keys.begin(), keys.begin() + 9), std::string("\x08Vendra6:"));
-    EXPECT_EQ(std::vector<uint8_t>(keys.begin() + 9, keys.end()), p.Settings().KeyBindingsForm());
+    TMemoryStream bindings;
+    p.Settings().KeyBindings().SaveToStream(bindings);
+    EXPECT_EQ(std::vector<uint8_t>(keys.begin() + 9, keys.end()), bindings.Data());
+    EXPECT_GT(bindings.Size(), 8);  // the default key map
 }
 
 }  // namespace

@@ -52,8 +52,20 @@ TSM_CharGroup Group(const char* chars, bool negated = false) {
     return g;
 }
 
+// The shared default key map does not come back in the same order after a read (its prefix
+// chords are stored last to first), so value comparisons use a small map that does.
+void StableKeys(TTintEditParser& p) {
+    TKeyboardActionContoller& k = p.Settings().KeyBindings();
+    k.Reset();
+    k.SetCommandName(1, "Left");
+    k.SetCommandName(2, "Bookmark");
+    k.AddBinding(0x25, 0, 1);
+    k.AddBinding(kShortCutCtrl | 'K', '1', 2);
+}
+
 // Tables with something in every section, built through the tokenizer's own interface.
 void FillRich(TTintEditParser& p) {
+    StableKeys(p);
     TSM_Settings& s = p.Settings();
     s.SetLanguageName("Rich");
     s.SetStyle(4, TSM_Style{kFontItalic, 0x00FF00, 0, 1, 0, 1, 1});
@@ -102,6 +114,7 @@ void FillRich(TTintEditParser& p) {
 
 TEST(ParserData, ClearedTablesLayout) {
     TTintEditParser p("Parser1");
+    StableKeys(p);
     std::vector<uint8_t> value = Value(p);
     ASSERT_GT(value.size(), 14u);
     EXPECT_EQ(value[0], 51);

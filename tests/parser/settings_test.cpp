@@ -141,6 +141,58 @@ TEST(Settings, StartOfDefaultBlockIsByteExact) {
     EXPECT_EQ(std::vector<uint8_t>(got.begin(), got.begin() + e.b.size()), e.b);
 }
 
+TEST(Settings, DefaultStoresFollowTheWordLists) {
+    Image e;
+    e.I32(0);  // word lists
+    e.I32(0).Str("Strg+J").I32(1).U8(32);
+    const std::string actKeys = ";,:.=()[]\\{Return}\\{Tab}\\{Space}";
+    ASSERT_EQ(actKeys.size(), 32u);
+    e.b.insert(e.b.end(), actKeys.begin(), actKeys.end());
+    e.I32(0).Str("Strg+J").I32(1);  // templates
+    TKeyboardActionContoller copy;
+    copy.Assign(DefaultKeyboardController());
+    TMemoryStream keys;
+    copy.SaveToStream(keys);
+    e.b.insert(e.b.end(), keys.Data().begin(), keys.Data().end());
+    e.Str("MS Sans Serif").I32(8).U8(1).I32(0x80000008).U8(0);  // gutter font
+
+    std::vector<uint8_t> got = Bytes(TSM_Settings{});
+    ASSERT_GE(got.size(), e.b.size());
+    EXPECT_EQ(std::vector<uint8_t>(got.end() - e.b.size(), got.end()), e.b);
+}
+
+TEST(Settings, StoresRoundTripAndResetInPlace) {
+    TSM_Settings s;
+    TAutoReplace* store = &s.AutoReplace();
+    s.AutoReplace().AddReplacement("teh", "the");
+    s.AutoReplace().SetActKeys("\\{Return}");
+    s.Templates().AddTemplate("begin", "block", "begin\r  |\rend;");
+    s.Templates().SetHotKey(kShortCutCtrl | 'K');
+    s.KeyBindings().Reset();
+    s.KeyBindings().SetCommandName(3, "Left");
+    s.KeyBindings().AddBinding(kShortCutCtrl | 'Q', 'X', 3);
+
+    std::vector<uint8_t> once = Bytes(s);
+    TSM_Settings r;
+    TMemoryStream m(once);
+    r.LoadFromStream(m);
+    EXPECT_EQ(Bytes(r), once);
+    std::string text;
+    EXPECT_TRUE(r.AutoReplace().Lookup("teh", text));
+    EXPECT_EQ(text, "the");
+    EXPECT_EQ(r.AutoReplace().ActKeyText(), "\\{Return}");
+    EXPECT_EQ(r.Templates().HotKey(), kShortCutCtrl | 'K');
+    EXPECT_EQ(r.KeyBindings().GetCommandName(3), "Left");
+
+    // Reset refills the same objects, so pointers a control keeps stay good.
+    s.Reset();
+    EXPECT_EQ(&s.AutoReplace(), store);
+    EXPECT_EQ(s.AutoReplace().Count(), 0);
+    EXPECT_EQ(s.AutoReplace().ActKeyText(), TAutoReplace::kDefaultActKeys);
+    EXPECT_EQ(s.Templates().HotKey(), kShortCutCtrl | 'J');
+    EXPECT_EQ(Bytes(s), Bytes(TSM_Settings{}));
+}
+
 TEST(Settings, GutterFontStoredOnlyAboveVersion50) {
     TSM_Settings s;
     s.SetGutterFont(TFontDesc{"Arial", 9, 0, kFontItalic | kFontBold, 0x00FF00});
@@ -165,6 +217,10 @@ TEST(Settings, GutterFontStoredOnlyAboveVersion50) {
 
 TEST(Settings, RichBlockRoundTripsAndCopies) {
     TSM_Settings s;
+    // The default key map's prefix chords change order on every read; a map with one prefix
+    // comes back as it was.
+    s.KeyBindings().Reset();
+    s.KeyBindings().AddBinding(kShortCutCtrl | 'K', '1', 2);
     s.SetExampleText("begin\rend");
     s.SetLanguageName("Object Pascal");
     s.SetOptionWord(0x8000000Fu);

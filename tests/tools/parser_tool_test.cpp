@@ -123,25 +123,23 @@ TEST_F(ParserTool, CompileWritesAValueThatDumpsAndScans) {
     EXPECT_EQ(value.substr(0, 2), std::string("\x33\x00", 2));
     EXPECT_EQ(value.substr(6, 4), "WRZL");
 
-    // The value reads back. Restart sets equal to the default start states are not written and
-    // come back empty (which means the same), so only from the second write on are the bytes
-    // stable.
+    // The value reads back and, written again, scans the sample exactly as before. (The bytes
+    // may differ: restart sets equal to the default come back empty, and key-map prefixes
+    // change order.)
     TTintEditParser p("Parser1");
     TMemoryStream in(value.data(), value.size());
     p.ReadData(in);
     TMemoryStream second;
     p.WriteData(second);
-    TTintEditParser q("Parser2");
-    second.SetPosition(0);
-    q.ReadData(second);
-    TMemoryStream third;
-    q.WriteData(third);
-    EXPECT_EQ(third.Data(), second.Data());
+    Write("c2.bin", std::string(second.Data().begin(), second.Data().end()));
+    ASSERT_EQ(Run("tokens --parser " + Q("c2.bin") + " '" + sample + "'"), 0) << err_;
+    std::string tokens2 = out_;
 
     ASSERT_EQ(Run("dump " + Q("c.bin")), 0) << err_;
     EXPECT_NE(out_.find("\"keywords\":{"), std::string::npos);
     ASSERT_EQ(Run("tokens --parser " + Q("c.bin") + " '" + sample + "'"), 0) << err_;
     EXPECT_FALSE(out_.empty());
+    EXPECT_EQ(out_, tokens2);
 }
 
 TEST_F(ParserTool, CompileErrorWritesNothing) {
