@@ -222,9 +222,11 @@ void TTokenizer::ReadTables(TStream& stream) {
             defaultStart_.Entries[c] = r.Entry();
         }
 
+        TStateSet listed;
         for (int32_t n = ReadCountOf(stream, kRestartMin); n > 0; --n) {
             const uint8_t t = stream.ReadByte();
             restartStates_[t] = stream.ReadStateSet();
+            listed.Include(t);
         }
 
         for (int32_t n = ReadCountOf(stream, kEffectSize); n > 0; --n) {
@@ -263,6 +265,11 @@ void TTokenizer::ReadTables(TStream& stream) {
         restartTokens_ = stream.ReadStateSet();
         continueStates_ = stream.ReadStateSet();
         defaultStartStates_ = stream.ReadStateSet();
+        // Only sets that differ from the default start states are written, so an unlisted token
+        // had the default one. Giving it back (rather than an empty set, which the scan reads the
+        // same way) keeps the stored bytes the same when the tables are written again.
+        for (int t = 0; t < 256; ++t)
+            if (!listed.Has(t)) restartStates_[t] = defaultStartStates_;
         needsCustomParse_ = stream.ReadByte();
     } catch (...) {
         ResetState(0);

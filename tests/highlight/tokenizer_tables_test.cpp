@@ -188,7 +188,7 @@ TEST(TokenizerTables, RoundTripIsByteIdenticalAndScansAlike) {
     EXPECT_EQ(back.NeedsCustomParse(), 1);
     EXPECT_EQ(back.HasStateTable(), (TStateSet{2, 9}));
     EXPECT_EQ(back.RestartStates(12), (TStateSet{0, 2}));
-    EXPECT_EQ(back.RestartStates(13), TStateSet{});
+    EXPECT_EQ(back.RestartStates(13), TStateSet{});  // written as an empty set
     ASSERT_NE(back.TokenRecord(0), nullptr);
     EXPECT_EQ(back.TokenRecord(0)->Body.Handler, 77);
     EXPECT_EQ(back.DefaultStartTable().Entries['a']->Start.CheckEndFirst, 7);
@@ -206,26 +206,23 @@ TEST(TokenizerTables, RoundTripIsByteIdenticalAndScansAlike) {
     }
 }
 
-TEST(TokenizerTables, UnlistedRestartSetsReadBackEmpty) {
-    // Sets equal to the default start states are not written, and come back empty, which the
-    // scan reads as the default; from then on the bytes stay the same.
+TEST(TokenizerTables, UnlistedRestartSetsReadBackAsTheDefault) {
+    // A compiled table gives every token a restart set; only those that differ from the default
+    // start states are written, and the others must come back as the default so that writing
+    // again gives the same bytes.
     TTokenizer t;
-    for (int tok = 0; tok < 256; ++tok) t.SetRestartStates(tok, {0});
+    t.SetDefaultStartStates({0, 1});
+    for (int tok = 0; tok < 256; ++tok) t.SetRestartStates(tok, {0, 1});
     t.SetRestartStates(12, {0, 2});
+    t.SetRestartStates(13, {});
     const Bytes first = Write(t);
     TMemoryStream s(first);
     TTokenizer back;
     back.ReadTables(s);
     EXPECT_EQ(back.RestartStates(12), (TStateSet{0, 2}));
     EXPECT_EQ(back.RestartStates(13), TStateSet{});
-    back.ResetState(13);
-    EXPECT_EQ(back.ActiveStates(), TStateSet{0});
-    const Bytes second = Write(back);
-    EXPECT_EQ(second.size(), first.size() + 255 * 33);
-    TMemoryStream s2(second);
-    TTokenizer third;
-    third.ReadTables(s2);
-    EXPECT_EQ(Write(third), second);
+    EXPECT_EQ(back.RestartStates(14), (TStateSet{0, 1}));
+    EXPECT_EQ(Write(back), first);
 }
 
 TEST(TokenizerTables, EqualGroupsShareOneIdentifier) {
