@@ -143,7 +143,8 @@ TSurface& TControlHost::MeasureSurface() {
 
 void TControlHost::SetScrollInfo(TScrollBarKind bar, const TScrollInfo& info) {
     QScrollBar* sb = bar == TScrollBarKind::Horizontal ? horizontalScrollBar() : verticalScrollBar();
-    const QSignalBlocker block(sb);
+    // The scroll area listens to the range to show or hide the bar, so signals stay on; value
+    // changes reach the control only through user actions (actionTriggered), not from here.
     int maxPos = info.Page > 0 ? info.Max - info.Page + 1 : info.Max;
     if (maxPos < info.Min) maxPos = info.Min;
     sb->setRange(info.Min, maxPos);

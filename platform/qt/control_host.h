@@ -121,7 +121,6 @@ private:
 
     bool grabbed_ = false;
     bool acceptFiles_ = false;
-    bool updatingScroll_ = false;
     QElapsedTimer clock_;
     std::map<int32_t, QTimer*> timers_;
     std::unique_ptr<TQtClipboard> clipboard_;

@@ -258,6 +258,11 @@ TEST_F(ControlHost, MouseAndScrollBarsAreForwarded) {
     EXPECT_EQ(host.verticalScrollBar()->maximum(), 90);
     EXPECT_EQ(host.verticalScrollBar()->value(), 5);
     EXPECT_EQ(host.GetScrollInfo(TScrollBarKind::Vertical), (TScrollInfo{0, 99, 10, 5}));
+    QApplication::processEvents();
+    EXPECT_TRUE(host.verticalScrollBar()->isVisible()) << "a range shows the bar";
+    host.SetScrollInfo(TScrollBarKind::Horizontal, TScrollInfo{0, 20, 40, 0});
+    QApplication::processEvents();
+    EXPECT_FALSE(host.horizontalScrollBar()->isVisible()) << "a page larger than the range hides it";
     control.log.clear();
     host.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     host.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
