@@ -26,6 +26,7 @@ bool TREParser::Search(TCharSource* stream, bool forward) {
         errorId_ = kReInvalidParameter;
         throw ERegularExpression(kReInvalidParameter, errorPosition_);
     }
+    const int32_t startPosition = stream->Position();
     TTextReader reader(*stream);
     reader_ = &reader;
     length_ = reader.Length();
@@ -34,7 +35,7 @@ bool TREParser::Search(TCharSource* stream, bool forward) {
         ~ReaderReset() { r = nullptr; }
     } reset{reader_};
 
-    int32_t p = std::clamp<int32_t>(stream->Position(), 0, length_);
+    int32_t p = std::clamp<int32_t>(startPosition, 0, length_);
     steps_ = 0;
     // The whole search may use a fixed allowance plus a few dozen steps per character of text;
     // one candidate position may use only a part of it.

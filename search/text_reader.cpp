@@ -16,7 +16,10 @@ TTextReader::TTextReader(TCharSource& source) : source_(source) {
     length_ = std::max<int32_t>(0, source.Length());
     chunks_ = dynamic_cast<TChunkProvider*>(&source);
     if (chunks_ && length_ > 0) {
+        // Asking for a chunk may move the source; the caller's position is kept.
+        const int32_t position = source.Position();
         TTextChunk c = chunks_->ChunkAt(0);
+        source.SetPosition(position);
         if (c.data && c.start == 0 && c.length >= length_) {
             whole_ = c.data;
             data_ = c.data;
