@@ -254,3 +254,62 @@ TEST_F(PaintTest, RedrawOffHoldsPaintingAndChangesUntilSwitchedOn) {
 
 }  // namespace
 }  // namespace tintora::testing
+
+namespace tintora::testing {
+namespace {
+
+TEST_F(ControlTest, StyleBytesSplitARowIntoRunsInTheirStyles) {
+    SetText("int x;");
+    TSM_Style keyword;
+    keyword.Foreground = RGB(0, 0, 255);
+    keyword.Background = RGB(255, 255, 200);
+    keyword.FontStyle = fsBold;
+    keyword.InUse = 1;
+    edit.Settings().SetStyle(3, keyword);
+    edit.Settings().SetTokenStyle(7, 3);
+    const uint8_t styles[] = {7, 7, 7, 0, 0, 0};
+    edit.Store().SetStyles(edit.Store().First(), styles);
+    TRecordingSurface surface{TSize{640, 480}};
+    edit.Paint(surface, TRect{0, 0, 640, 480});
+    std::vector<TDrawCall> texts = surface.CallsOf(TDrawKind::Text);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].Text, "int");
+    EXPECT_EQ(texts[0].TextColor, RGB(0, 0, 255));
+    EXPECT_EQ(texts[0].BkColor, RGB(255, 255, 200));
+    EXPECT_TRUE(texts[0].Font.Bold());
+    EXPECT_EQ(texts[1].Text, " x;");
+    EXPECT_EQ(texts[1].X, 36 + 3 * 8);
+    EXPECT_FALSE(texts[1].Font.Bold());
+
+    // With highlighting off everything is drawn in the default style.
+    edit.Perform(SMM_OPTIONS, SMP_SET, edit.OptionWord() & ~OptionMask(smoSyntaxHighlight));
+    surface.Clear();
+    edit.Paint(surface, TRect{0, 0, 640, 480});
+    texts = surface.CallsOf(TDrawKind::Text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].Text, "int x;");
+}
+
+TEST_F(ControlTest, ProportionalFontsAreMeasured) {
+    TLogFont font;
+    font.Name = "Arial";
+    font.Size = 10;
+    edit.SetFont(font);
+    SetText("Wil\r\nx");
+    EXPECT_FALSE(edit.FixedPitch());
+    TRecordingSurface surface{TSize{640, 480}};
+    edit.Paint(surface, TRect{0, 0, 640, 480});
+    std::vector<TDrawCall> texts = surface.CallsOf(TDrawKind::Text);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0].Text, "Wil");
+    EXPECT_TRUE(texts[0].Advances.empty());
+    EXPECT_EQ(texts[0].Rect.Right - texts[0].Rect.Left, 12 + 4 + 4);
+    // "W" is 12 wide and "i" 4: a click right of the middle of "i" lands after it.
+    int32_t left = edit.TextLeftEdge();
+    EXPECT_EQ(edit.CharFromPos(left + 12 + 3, 2), 2);
+    EXPECT_EQ(edit.CharFromPos(left + 12 + 1, 2), 1);
+    EXPECT_EQ(edit.PosFromChar(2).X, left + 16);
+}
+
+}  // namespace
+}  // namespace tintora::testing
