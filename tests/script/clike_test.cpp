@@ -1,6 +1,7 @@
 // Compiles a small C-like language from its script and tokenizes a real C file with it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -177,4 +178,28 @@ TEST(ClikeLanguage, FailedCompileReportsWhereItStopped) {
     CompileScript(parser, "%%language name = 'X'\n\n", TNoScriptFiles(), "", &reached);
     EXPECT_EQ(reached.Line, 2);
     EXPECT_EQ(reached.Column, 0);
+}
+
+// On disk the angle form joins the script's folder and the name with a backslash, which opens
+// as a path separator here.
+TEST(ClikeLanguage, AngleIncludeFromDisk) {
+    const std::string dir = testing::TempDir() + "tintora_script_include";
+    std::string mkdir = "mkdir -p '" + dir + "'";
+    ASSERT_EQ(std::system(mkdir.c_str()), 0);
+    std::ofstream(dir + "/common.inc") << "#define KW 4\r\n";
+    std::ofstream(dir + "/main.syn") << "#include <common.inc>\n%%words 'w' '' KW\n";
+    TTintEditParser parser("p");
+    ASSERT_NO_THROW(CompileScriptFile(parser, dir + "/main.syn"));
+    TBufferCharSource source("w");
+    int32_t length = 0;
+    parser.ResetState(0);
+    EXPECT_EQ(parser.NextToken(source, length), 4);
+    std::ofstream(dir + "/bad.syn") << "\n#include <missing.inc>\n";
+    try {
+        CompileScriptFile(parser, dir + "/bad.syn");
+        FAIL();
+    } catch (const ESYM_COMP_ERROR& e) {
+        EXPECT_EQ(e.Text(), "Unable to open #include file <" + dir + "\\missing.inc>");
+        EXPECT_EQ(e.Line(), 2);
+    }
 }
