@@ -140,6 +140,7 @@ void TSYM_Compiler::PushMacro(const std::string& name, const std::string& text, 
     s.line = line;
     s.column = column;
     sources_.push_back(std::move(s));
+    ++expanding_[name];
 }
 
 bool TSYM_Compiler::IsMacro(const std::string& name) const { return macros_.count(LowerText(name)) != 0; }
@@ -168,6 +169,7 @@ void TSYM_Compiler::Skip() {
         if (TopEnded()) {
             if (sources_.size() == 1) return;
             if (sources_.back().isFile) --includeDepth_;
+            else if (--expanding_[sources_.back().name] == 0) expanding_.erase(sources_.back().name);
             sources_.pop_back();
             continue;
         }
@@ -208,9 +210,7 @@ void TSYM_Compiler::Skip() {
             auto it = macros_.find(name);
             if (it == macros_.end()) return;
             int line = Line(), column = Column();
-            for (const Source& s : sources_)
-                if (!s.isFile && s.name == name)
-                    ErrorHere(Format(LoadStr(kMsgRecursiveMacro), name.c_str()));
+            if (expanding_.count(name)) ErrorHere(Format(LoadStr(kMsgRecursiveMacro), name.c_str()));
             for (size_t i = 0; i < n; ++i) Advance();
             PushMacro(name, it->second, line, column);
             continue;

@@ -100,6 +100,7 @@ private:
     const TScriptFiles& files_;
     std::unordered_map<std::string, std::string> macros_;  // lower-cased name -> text
     std::vector<Source> sources_;
+    std::unordered_map<std::string, int> expanding_;  // macro names on the source stack
     std::vector<bool> conditions_;  // skipping state saved by each open #ifdef / #ifndef
     bool skipping_ = false;
     int includeDepth_ = 0;
