@@ -16,6 +16,8 @@
 #include "platform/qt/control_host.h"
 #include "platform/qt/key_translation.h"
 #include "platform/qt/painter_surface.h"
+#include "platform/qt/qt_clipboard.h"
+#include "platform/qt/qt_printer.h"
 #include "platform/qt/qt_settings_store.h"
 
 using namespace tintora;
@@ -156,6 +158,42 @@ TEST(PainterSurface, ComposedSurfaceIsCopiedInOneStep) {
     EXPECT_EQ(img.pixel(10, 5) & 0xFFFFFF, qRgb(200, 0, 0) & 0xFFFFFF);
     EXPECT_EQ(img.pixel(39, 5) & 0xFFFFFF, qRgb(200, 0, 0) & 0xFFFFFF);
     EXPECT_EQ(img.pixel(40, 5) & 0xFFFFFF, qRgb(255, 255, 255) & 0xFFFFFF);
+}
+
+TEST(QtClipboard, FormatsTravelTogether) {
+    TQtClipboard clip;
+    clip.SetData({{TClipFormat::Text, "caf\xe9"}, {TClipFormat::Rtf, "{\\rtf1 x}"}});
+    EXPECT_TRUE(clip.HasFormat(TClipFormat::Text));
+    EXPECT_TRUE(clip.HasFormat(TClipFormat::Rtf));
+    EXPECT_FALSE(clip.HasFormat(TClipFormat::Html));
+    EXPECT_EQ(clip.GetText(TClipFormat::Text), "caf\xe9");
+    EXPECT_EQ(clip.GetText(TClipFormat::Rtf), "{\\rtf1 x}");
+    EXPECT_FALSE(clip.GetText(TClipFormat::Html));
+    clip.SetText(TClipFormat::Html, "<b>x</b>");
+    EXPECT_FALSE(clip.HasFormat(TClipFormat::Rtf)) << "a new content replaces the old";
+    EXPECT_EQ(clip.GetText(TClipFormat::Html), "<b>x</b>");
+}
+
+TEST(QtPrinter, PagesGoToAPdfFile) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("out.pdf");
+    TQtPrinter printer;
+    printer.SetOutputFile(file);
+    EXPECT_GT(printer.PageSize().Width, 0);
+    EXPECT_GT(printer.PixelsPerInch(), 0);
+    ASSERT_TRUE(printer.BeginDoc("Test"));
+    EXPECT_FALSE(printer.BeginDoc("again")) << "one document at a time";
+    EXPECT_EQ(printer.PageNumber(), 1);
+    printer.Surface().TextOut(100, 100, "page one");
+    printer.NewPage();
+    EXPECT_EQ(printer.PageNumber(), 2);
+    printer.Surface().TextOut(100, 100, "page two");
+    printer.EndDoc();
+    EXPECT_FALSE(printer.Printing());
+    printer.Surface().TextOut(0, 0, "after the end goes nowhere");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(4) == "%PDF");
 }
 
 // Records what the host forwards.
