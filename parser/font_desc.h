@@ -34,6 +34,8 @@ inline TLogFont ToLogFont(const TFontDesc& f, int32_t pixelsPerInch) {
 }
 
 // The framework's default font, which a new gutter font starts as.
-inline TFontDesc DefaultGutterFont() { return TFontDesc{"MS Sans Serif", 8, kDefaultCharset, 0, kClWindowText}; }
+inline TFontDesc DefaultGutterFont() {
+    return TFontDesc{"MS Sans Serif", 8, kDefaultCharset, 0, kClWindowText};
+}
 
 }  // namespace tintora

@@ -40,8 +40,7 @@ inline constexpr int kOptionCount = smoShowAllChars + 1;
 
 // Bit of each option in the stored option word (bit 0 is the lowest).
 inline constexpr int kOptionBit[kOptionCount] = {
-    4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
-    17, 18, 19, 20, 21, 22, 23, 24, 25, 27, 0,  26,
+    4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 27, 0, 26,
 };
 
 // The mask of one option inside the option word.

@@ -85,7 +85,8 @@ void TTintEditParser::ReadData(TStream& stream) {
     uint8_t head[8];
     if (stream.Read(head, 8) == 8) {
         uint32_t magic = head[0] | (head[1] << 8) | (head[2] << 16) | (static_cast<uint32_t>(head[3]) << 24);
-        int32_t size = static_cast<int32_t>(head[4] | (head[5] << 8) | (head[6] << 16) | (static_cast<uint32_t>(head[7]) << 24));
+        int32_t size = static_cast<int32_t>(head[4] | (head[5] << 8) | (head[6] << 16) |
+                                            (static_cast<uint32_t>(head[7]) << 24));
         if ((magic == kCompressorBlockMagic || magic == kCompressorLzhMagic) && size > kMaxInnerSize)
             throw Exception(Format("%s: %s", name_.c_str(), "Stream read error"));
     }

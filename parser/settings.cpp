@@ -154,8 +154,8 @@ void TSM_Settings::SaveToStream(TStream& stream) const {
         styles_[i].SaveToStream(stream);
     }
 
-    int32_t mapped = static_cast<int32_t>(std::count_if(tokenStyles_.begin(), tokenStyles_.end(),
-                                                        [](uint8_t v) { return v != 0; }));
+    int32_t mapped = static_cast<int32_t>(
+        std::count_if(tokenStyles_.begin(), tokenStyles_.end(), [](uint8_t v) { return v != 0; }));
     stream.WriteInt32(mapped);
     for (int t = 0; t < kStyleCount; ++t) {
         if (tokenStyles_[t] == 0) continue;

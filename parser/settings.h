@@ -11,10 +11,10 @@
 #include "commands/auto_replace.h"
 #include "commands/code_templates.h"
 #include "commands/keyboard_action_controller.h"
+#include "highlight/word_lists.h"
 #include "parser/font_desc.h"
 #include "parser/options.h"
 #include "parser/styles.h"
-#include "highlight/word_lists.h"
 
 namespace tintora {
 
@@ -34,6 +34,7 @@ public:
     void Reset();
     // Copies another block through its stream form (attached controls are not copied).
     void Assign(const TSM_Settings& source) { TSM_Base::Assign(&source); }
+    using TSM_Base::Assign;
 
     void SaveToStream(TStream& stream) const override;
     // Resets the block, then reads it; the gutter font is read only above format version 50.

@@ -32,7 +32,8 @@ std::string StyleListText(const TSM_Settings& s) {
     for (int i = 0; i < kStyleCount; ++i) {
         TSM_Style st = s.GetStyle(i);
         if (!st.InUse) continue;
-        out += Format("%d,%d,%d,", i, static_cast<int32_t>(st.Foreground), static_cast<int32_t>(st.Background));
+        out +=
+            Format("%d,%d,%d,", i, static_cast<int32_t>(st.Foreground), static_cast<int32_t>(st.Background));
         if (st.BackgroundAsDefault) out += 'X';
         if (st.ForegroundAsDefault) out += 'Y';
         if (st.FontStyle & kFontBold) out += 'B';

@@ -92,8 +92,8 @@ private:
 
     std::string Element(const TTokenElement& e) const {
         std::vector<std::pair<const char*, std::string>> f = {{"checkEndFirst", Num(e.CheckEndFirst)},
-                                                               {"group", GroupJson(Group(e.Group))},
-                                                               {"isHandler", Num(e.IsHandler)}};
+                                                              {"group", GroupJson(Group(e.Group))},
+                                                              {"isHandler", Num(e.IsHandler)}};
         if (e.IsHandler) {
             f.push_back({"custom", Num(e.Custom)});
             f.push_back({"handler", Num(e.Handler)});
@@ -103,7 +103,7 @@ private:
 
     std::string End(const TEndElement& e) const {
         std::vector<std::pair<const char*, std::string>> f = {{"consume", Num(e.Consume)},
-                                                               {"isHandler", Num(e.IsHandler)}};
+                                                              {"isHandler", Num(e.IsHandler)}};
         if (e.IsHandler) {
             f.push_back({"custom", Num(e.Custom)});
             f.push_back({"handler", Num(e.Handler)});
@@ -150,7 +150,8 @@ private:
         std::vector<std::string> items;
         for (int t = 0; t < 256; ++t)
             if (const TTokenRecord* r = p_.TokenRecord(t))
-                items.push_back(Object({{"token", Num(t)}, {"body", Element(r->Body)}, {"end", End(r->End)}}));
+                items.push_back(
+                    Object({{"token", Num(t)}, {"body", Element(r->Body)}, {"end", End(r->End)}}));
         return Array(items);
     }
 
@@ -184,8 +185,8 @@ private:
                                     {"states", Set(s.StateSet)},
                                     {"follow", GroupJson(&s.FollowGroup)}}));
         }
-        return Object({{"caseSensitive", p_.Keywords().CaseSensitive() ? "true" : "false"},
-                       {"words", Array(words)}});
+        return Object(
+            {{"caseSensitive", p_.Keywords().CaseSensitive() ? "true" : "false"}, {"words", Array(words)}});
     }
 
     std::string Settings() const {
@@ -282,7 +283,8 @@ void Dumper::AddStores(const TSM_Settings& s, std::vector<std::pair<const char*,
         uint16_t first = m.ReadUInt16();
         uint16_t second = m.ReadUInt16();
         int32_t command = m.ReadInt32();
-        bindings.push_back(Object({{"first", Num(first)}, {"second", Num(second)}, {"command", Num(command)}}));
+        bindings.push_back(
+            Object({{"first", Num(first)}, {"second", Num(second)}, {"command", Num(command)}}));
     }
     f.push_back({"keyBindings", Array(bindings)});
     f.push_back({"commandNames", Array(names)});
@@ -295,8 +297,8 @@ void Dumper::AddStores(const TSM_Settings& s, std::vector<std::pair<const char*,
                                         {"entries", Array(replacements)}})});
     std::vector<std::string> templates;
     for (const auto& [name, entry] : s.Templates().Entries())
-        templates.push_back(
-            Object({{"name", Str(name)}, {"description", Str(entry.description)}, {"text", Str(entry.text)}}));
+        templates.push_back(Object(
+            {{"name", Str(name)}, {"description", Str(entry.description)}, {"text", Str(entry.text)}}));
     f.push_back({"templates", Object({{"hotKey", Num(s.Templates().HotKey())},
                                       {"enabled", s.Templates().Enabled() ? "true" : "false"},
                                       {"entries", Array(templates)}})});

@@ -79,11 +79,12 @@ TEST(ParserComponent, ScriptIsOnlyReadWhenAsked) {
     }
     int calls = 0;
     std::string seen;
-    TTintEditParser::SetScriptCompiler([&](TTintEditParser& parser, const std::string& text, const std::string&) {
-        ++calls;
-        seen = text;
-        parser.Settings().SetLanguageName("Test");
-    });
+    TTintEditParser::SetScriptCompiler(
+        [&](TTintEditParser& parser, const std::string& text, const std::string&) {
+            ++calls;
+            seen = text;
+            parser.Settings().SetLanguageName("Test");
+        });
     TTintEditParser p("Parser3");
     p.BeginLoading();
     p.SetScript(path);

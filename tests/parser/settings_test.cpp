@@ -21,7 +21,10 @@ struct Image {
         for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
         return *this;
     }
-    Image& U8(uint8_t v) { b.push_back(v); return *this; }
+    Image& U8(uint8_t v) {
+        b.push_back(v);
+        return *this;
+    }
     Image& Str(const std::string& s) {
         I32(static_cast<uint32_t>(s.size()));
         b.insert(b.end(), s.begin(), s.end());
@@ -226,7 +229,7 @@ TEST(Settings, RichBlockRoundTripsAndCopies) {
     s.SetOptionWord(0x8000000Fu);
     s.SetWrapColumn(65535);
     s.SetSelTextColor(0x112233);
-    s.SetTabColumns({4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    s.SetTabColumns({4,  8,  12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                      -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1});
     s.SetStyle(3, TSM_Style{kFontBold, 16711680, 16777215, 0, 1, 0, 1});
     s.SetStyle(255, TSM_Style{kFontItalic, 1, 2, 1, 0, 1, 1});

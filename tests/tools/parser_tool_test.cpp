@@ -19,9 +19,8 @@ namespace fs = std::filesystem;
 class ParserTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tintora_ptool_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("tintora_ptool_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -36,8 +35,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     }
     int Run(const std::string& args) {
-        std::string cmd = std::string("'") + TINTORA_TOOL_PATH + "' " + args + " >" + Q("stdout") + " 2>" +
-                          Q("stderr");
+        std::string cmd =
+            std::string("'") + TINTORA_TOOL_PATH + "' " + args + " >" + Q("stdout") + " 2>" + Q("stderr");
         int status = std::system(cmd.c_str());
         out_ = Read("stdout");
         err_ = Read("stderr");
