@@ -540,6 +540,8 @@ void TCustomTintEdit::TextChanged(int32_t start, int32_t extent) {
     } else if (topRow_ >= store_->RowCount()) {
         topRow_ = store_->RowCount() - 1;
     }
+    // A load reports the whole new text once when it is done, not each block it inserts.
+    if (loading_) return;
     if (OnTextChange) OnTextChange(*this, start, extent);
 }
 

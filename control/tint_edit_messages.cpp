@@ -207,6 +207,7 @@ void TCustomTintEdit::LoadText(TStream& stream) {
     redraw_ = wasOn;
     AddChange(ckText | ckSelection | ckView);
     Relayout();
+    if (OnTextChange) OnTextChange(*this, 0, store_->CharCount());
     Change();
 }
 

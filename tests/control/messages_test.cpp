@@ -405,3 +405,20 @@ TEST_F(ControlTest, ScrollCaretBringsTheCaretBack) {
 
 }  // namespace
 }  // namespace tintora::testing
+
+namespace tintora::testing {
+namespace {
+
+TEST_F(ControlTest, ALoadReportsTheWholeTextOnce) {
+    std::vector<std::pair<int32_t, int32_t>> seen;
+    edit.OnTextChange = [&](TCustomTintEdit&, int32_t start, int32_t extent) { seen.emplace_back(start, extent); };
+    SetText("old");
+    seen.clear();
+    std::string big(20000, 'a');  // more than one 8192-byte block
+    SetText(big);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], std::make_pair(0, 20000));
+}
+
+}  // namespace
+}  // namespace tintora::testing

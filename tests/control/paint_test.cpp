@@ -313,3 +313,21 @@ TEST_F(ControlTest, ProportionalFontsAreMeasured) {
 
 }  // namespace
 }  // namespace tintora::testing
+
+namespace tintora::testing {
+namespace {
+
+TEST_F(ControlTest, OverwriteModeGivesABlockCaret) {
+    SetText("abc");
+    edit.FocusIn();
+    edit.SetInsertMode(false);
+    TRecordingSurface surface{TSize{640, 480}};
+    edit.Paint(surface, TRect{0, 0, 640, 480});
+    EXPECT_EQ(host.Caret().Width, 8);
+    edit.Perform(SMM_OPTIONS, SMP_SET, edit.OptionWord() & ~OptionMask(smoBlockOverwriteCursor));
+    edit.Paint(surface, TRect{0, 0, 640, 480});
+    EXPECT_EQ(host.Caret().Width, 2);
+}
+
+}  // namespace
+}  // namespace tintora::testing
