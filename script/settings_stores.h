@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "script/script_stores.h"
 
@@ -11,7 +10,8 @@ namespace tintora {
 
 class TSM_Settings;
 
-// Writes the %%keys, %%autoreplace and %%templates sections into a settings block.
+// Writes the %%keys, %%autoreplace and %%templates sections into a settings block's own
+// stores; their rules and messages (key conflicts above all) are the stores' own.
 class TSettingsScriptStores : public TScriptStores {
 public:
     explicit TSettingsScriptStores(TSM_Settings& settings) : settings_(settings) {}
@@ -27,14 +27,7 @@ public:
     void SetTemplateHotKey(uint16_t chord) override;
 
 private:
-    struct Binding {
-        uint16_t first;
-        uint16_t second;
-        int32_t command;
-    };
-
     TSM_Settings& settings_;
-    std::vector<Binding> bindings_;
 };
 
 }  // namespace tintora

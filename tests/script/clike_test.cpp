@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/char_source.h"
+#include "commands/keyboard_action_controller.h"
 #include "parser/tintedit_parser.h"
 #include "script/compile_script.h"
 #include "script/script_error.h"
@@ -201,5 +202,38 @@ TEST(ClikeLanguage, AngleIncludeFromDisk) {
     } catch (const ESYM_COMP_ERROR& e) {
         EXPECT_EQ(e.Text(), "Unable to open #include file <" + dir + "\\missing.inc>");
         EXPECT_EQ(e.Line(), 2);
+    }
+}
+
+// The key map, auto-replace list and templates land in the parser's settings block.
+TEST(ClikeLanguage, KeysAutoReplaceAndTemplatesReachTheSettings) {
+    TTintEditParser parser("clike");
+    CompileScriptFile(parser, kDataDir + "clike.syn");
+    TKeyboardActionContoller& keys = parser.Settings().KeyBindings();
+    TShortCut first = 0, second = 0;
+    ASSERT_TRUE(keys.FindFirstKeys(41, first, second));
+    EXPECT_EQ(first, 0x405A);
+    EXPECT_EQ(second, 0);
+    ASSERT_TRUE(keys.FindNextKeys(41, first, second));
+    EXPECT_EQ(first, 0x8008);
+    ASSERT_TRUE(keys.FindFirstKeys(17, first, second));
+    EXPECT_EQ(first, 0x404B);
+    EXPECT_EQ(second, 0x49);
+    EXPECT_EQ(keys.GetCommandName(41), "Undo");
+    // %%keys starts from an empty map: the default Left binding is gone.
+    EXPECT_FALSE(keys.FindFirstKeys(0, first, second));
+    std::string text;
+    EXPECT_TRUE(parser.Settings().AutoReplace().Lookup("teh", text));
+    EXPECT_EQ(text, "the");
+    EXPECT_TRUE(parser.Settings().Templates().Lookup("main", text));
+    EXPECT_EQ(text, "int main(void) {\r}");
+    // A conflict reported by the key map stops the compile at the binding.
+    try {
+        CompileScript(parser, "%%keys 1 ( [ctrl] 'K' )\n2 ( [ctrl] 'K', 'I' ) 'Two'", TNoScriptFiles());
+        FAIL();
+    } catch (const ESYM_COMP_ERROR& e) {
+        EXPECT_EQ(e.Line(), 2);
+        EXPECT_EQ(e.Column(), 5);
+        EXPECT_NE(e.Text().find("Duplicate key sequence definition for"), std::string::npos);
     }
 }
