@@ -298,8 +298,10 @@ void TForm1::FormCreate() {
     QSize size = this->size();
     if (auto v = Registry.ReadInteger("Left")) pos.setX(*v);
     if (auto v = Registry.ReadInteger("Top")) pos.setY(*v);
-    if (auto v = Registry.ReadInteger("Width")) size.setWidth(*v);
-    if (auto v = Registry.ReadInteger("Height")) size.setHeight(*v);
+    // A size that cannot be a window (edited or damaged settings) keeps the default, so the
+    // window never starts invisible.
+    if (auto v = Registry.ReadInteger("Width"); v && *v > 0) size.setWidth(*v);
+    if (auto v = Registry.ReadInteger("Height"); v && *v > 0) size.setHeight(*v);
     move(pos);
     resize(size);
     if (auto v = Registry.ReadBool("WordWrap")) TintEdit1->SetWordWrap(*v);

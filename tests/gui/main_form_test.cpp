@@ -339,6 +339,20 @@ TEST_F(MainForm, SettingsAreWrittenAtCloseAndReadAtTheNextStart) {
     }
 }
 
+TEST_F(MainForm, DamagedSettingsKeepTheDefaults) {
+    TMemorySettingsStore damaged;
+    ASSERT_TRUE(damaged.OpenKey("Software\\Kelvaro\\Tintora", true));
+    damaged.WriteInteger("Width", -5);
+    damaged.WriteInteger("Height", 0);
+    damaged.WriteString("WordWrap", "yes");
+    damaged.WriteInteger("LastDoc1", 7);
+    damaged.WriteString("LastDoc2", "");
+    TForm1 f(damaged, dialogs);
+    EXPECT_EQ(f.size(), QSize(696, 481));
+    EXPECT_FALSE(f.TintEdit1->WordWrap());
+    EXPECT_EQ(f.RecentDocuments(), QStringList{""}) << "a string value is a path, even an empty one";
+}
+
 TEST_F(MainForm, EscapeClosesTheWindow) {
     form->show();
     ASSERT_TRUE(form->isVisible());
