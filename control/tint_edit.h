@@ -369,6 +369,7 @@ private:
                   int32_t selB);
     void PaintGutter(TSurface& surface, TLineNode* row, int32_t y, int32_t lineNo, bool startsLine);
     void PaintFocusLine(TSurface& surface);
+    void PaintMarginLines(TSurface& surface, int32_t y);
     void PlaceCaret();
     TColor Resolve(TColor c) const;
 
@@ -385,6 +386,10 @@ private:
     bool CharIsInWord(uint8_t c) const;
     // Double-click word selection around the caret, within its row.
     void SelectWordAtCaret();
+    // The column boundary nearest to a client x, and whether x is on the right-margin or
+    // wrap-column line past the end of the row's text.
+    int32_t ColumnAtX(int32_t x) const;
+    bool OverMarginLine(int32_t x, int32_t y);
 
     // ---- clipboard (tint_edit_clipboard.cpp)
     TLResult DoCopy();
@@ -454,6 +459,10 @@ private:
     bool mouseSelecting_ = false;
     bool pendingDrag_ = false;
     int32_t pendingDragOffset_ = 0;
+    bool overMarginLine_ = false;
+    bool marginDrag_ = false;
+    bool marginDragIsRight_ = false;
+    int32_t marginDragColumn_ = 0;
 
     TDisplayRow display_;
 };

@@ -99,6 +99,16 @@ void TCustomTintEdit::MouseDown(keys::TMouseButton button, keys::TShiftState shi
         return;
     }
 
+    if (overMarginLine_) {
+        // Start dragging the right-margin or wrap-column line.
+        int32_t column = ColumnAtX(x);
+        marginDrag_ = true;
+        marginDragIsRight_ = HasOption(smoShowRMargin) && column == settings_->RightMargin();
+        marginDragColumn_ = column;
+        host_->SetCapture(true);
+        return;
+    }
+
     int32_t offset = CharFromPos(x, y);
     int32_t clickedRow = RowOfOffset(offset);
     if (!(shift & keys::scShift)) {
@@ -142,6 +152,17 @@ void TCustomTintEdit::MouseMove(keys::TShiftState /*shift*/, int32_t x, int32_t 
         mouseSelecting_ = true;
         host_->SetCapture(true);
     }
+    if (marginDrag_) {
+        if (x < 2 * cellWidth_ && leftColumn_ > 0) ScrollTo(leftColumn_ - 1, topRow_);
+        else if (x > clientWidth_ - 2 * cellWidth_) ScrollTo(leftColumn_ + 1, topRow_);
+        int32_t column = ColumnAtX(std::max(x, left));
+        if (column != marginDragColumn_ && column >= 1) {
+            marginDragColumn_ = column;
+            fullRepaint_ = true;
+            Invalidate();
+        }
+        return;
+    }
     if (mouseSelecting_) {
         // Outside the window the view follows the mouse by one step per move.
         int32_t row = topRow_, column = leftColumn_;
@@ -156,10 +177,15 @@ void TCustomTintEdit::MouseMove(keys::TShiftState /*shift*/, int32_t x, int32_t 
         int32_t cy = std::clamp(y, 0, std::max(0, std::max(1, visibleRows_) * rowHeight_ - 1));
         PlaceCaretAt(CharFromPos(cx, cy), true);
     }
+    overMarginLine_ = !mouseSelecting_ && x >= left && OverMarginLine(x, y);
+    // Only cursors the control sets itself are replaced, never one the application chose.
     TCursorShape current = host_->Cursor();
     bool ours = current == TCursorShape::Default || current == TCursorShape::Arrow ||
                 current == TCursorShape::IBeam || current == TCursorShape::HSplit || current == TCursorShape::VSplit;
-    if (ours) host_->SetCursor(x < left ? TCursorShape::Default : TCursorShape::IBeam);
+    if (ours)
+        host_->SetCursor(x < left ? TCursorShape::Default
+                         : overMarginLine_ ? TCursorShape::HSplit
+                                           : TCursorShape::IBeam);
 }
 
 void TCustomTintEdit::MouseUp(keys::TMouseButton button, keys::TShiftState /*shift*/, int32_t /*x*/, int32_t /*y*/) {
@@ -170,6 +196,29 @@ void TCustomTintEdit::MouseUp(keys::TMouseButton button, keys::TShiftState /*shi
     }
     mouseSelecting_ = false;
     if (host_) host_->SetCapture(false);
+    if (marginDrag_) {
+        marginDrag_ = false;
+        if (marginDragIsRight_) SetRightMargin(marginDragColumn_);
+        else SetWrapAtColumn(marginDragColumn_);
+        InvalidateAll();
+    }
+}
+
+int32_t TCustomTintEdit::ColumnAtX(int32_t x) const {
+    int32_t rel = x - TextLeftEdge();
+    return leftColumn_ + (rel < 0 ? 0 : (rel + cellWidth_ / 2) / cellWidth_);
+}
+
+bool TCustomTintEdit::OverMarginLine(int32_t x, int32_t y) {
+    int32_t column = ColumnAtX(x);
+    bool onRight = HasOption(smoShowRMargin) && column == settings_->RightMargin();
+    bool onWrap = WordWrap() && HasOption(smoShowWrapColumn) && settings_->WrapColumn() >= 1 &&
+                  column == settings_->WrapColumn();
+    if (!onRight && !onWrap) return false;
+    // Only past the end of the row's text, so that text near the line can still be clicked.
+    int32_t row = RowFromY(y);
+    if (store_->Empty() || row < 0 || row >= store_->RowCount()) return true;
+    return column > DisplayLength(RowTextOf(store_->RowAt(row)), TabStops());
 }
 
 void TCustomTintEdit::DoubleClick(keys::TMouseButton button, keys::TShiftState shift, int32_t x, int32_t y) {

@@ -185,11 +185,7 @@ void TCustomTintEdit::RenderRows(TSurface& surface, const TRect& area) {
         }
         if (!row) {
             surface.FillRect(TRect{left, y, area.Right, y + rowHeight_}, defaultBack);
-            int32_t rm = settings_->RightMargin();
-            if (HasOption(smoShowRMargin) && leftColumn_ < rm && rm < leftColumn_ + visibleColumns_) {
-                int32_t x = left + (rm - leftColumn_) * cellWidth_;
-                surface.Line(x, y, x, y + rowHeight_, TPen{kMarginLineColor});
-            }
+            PaintMarginLines(surface, y);
             continue;
         }
         if (needs) PaintRow(surface, row, rowStart, y, selShown, selA, selB);
@@ -341,11 +337,21 @@ void TCustomTintEdit::PaintRow(TSurface& surface, TLineNode* row, int32_t rowSta
         (void)lastBack;
         surface.FillRect(TRect{x, y, right, y + rowHeight_}, back);
     }
-    int32_t rm = settings_->RightMargin();
-    if (HasOption(smoShowRMargin) && leftColumn_ < rm && rm < leftColumn_ + visibleColumns_) {
-        int32_t mx = left + (rm - leftColumn_) * cellWidth_;
-        surface.Line(mx, y, mx, y + rowHeight_, TPen{kMarginLineColor});
-    }
+    PaintMarginLines(surface, y);
+}
+
+void TCustomTintEdit::PaintMarginLines(TSurface& surface, int32_t y) {
+    auto line = [&](int32_t column, TPenStyle style) {
+        if (leftColumn_ < column && column < leftColumn_ + visibleColumns_) {
+            int32_t x = TextLeftEdge() + (column - leftColumn_) * cellWidth_;
+            surface.Line(x, y, x, y + rowHeight_, TPen{kMarginLineColor, 1, style});
+        }
+    };
+    // While a margin line is dragged it is drawn where the mouse has it.
+    int32_t rightMargin = marginDrag_ && marginDragIsRight_ ? marginDragColumn_ : settings_->RightMargin();
+    int32_t wrapColumn = marginDrag_ && !marginDragIsRight_ ? marginDragColumn_ : settings_->WrapColumn();
+    if (HasOption(smoShowRMargin)) line(rightMargin, TPenStyle::Solid);
+    if (WordWrap() && HasOption(smoShowWrapColumn) && wrapColumn >= 1) line(wrapColumn, TPenStyle::Dot);
 }
 
 void TCustomTintEdit::PaintFocusLine(TSurface& surface) {

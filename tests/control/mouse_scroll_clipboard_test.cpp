@@ -270,3 +270,27 @@ TEST_F(ControlTest, DoubleClickSelectsAWord) {
 
 }  // namespace
 }  // namespace tintora::testing
+
+namespace tintora::testing {
+namespace {
+
+TEST_F(ControlTest, DraggingTheRightMarginLineSetsTheMargin) {
+    SetText("short\r\nrow");
+    edit.SetRightMargin(40);
+    int32_t x = kLeft + 40 * kCell;
+    edit.MouseMove(0, x, 3);
+    EXPECT_EQ(host.Cursor(), TCursorShape::HSplit);
+    edit.MouseDown(keys::TMouseButton::Left, 0, x, 3);
+    edit.MouseMove(keys::ssLeft, kLeft + 72 * kCell + 1, 3);
+    EXPECT_EQ(edit.RightMargin(), 40);  // only on release
+    edit.MouseUp(keys::TMouseButton::Left, 0, kLeft + 72 * kCell + 1, 3);
+    EXPECT_EQ(edit.RightMargin(), 72);
+    EXPECT_EQ(edit.Caret(), 0);  // the text was not clicked
+    // Over text the line is not taken: the click goes to the text.
+    edit.SetRightMargin(3);
+    edit.MouseMove(0, kLeft + 3 * kCell, 3);
+    EXPECT_EQ(host.Cursor(), TCursorShape::IBeam);
+}
+
+}  // namespace
+}  // namespace tintora::testing
