@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "base/format.h"
 #include "commands/keyboard_action_controller.h"
@@ -172,12 +173,36 @@ void TKeyStore::LoadFromStream(TStream& stream) {
     Clear();
     int64_t room = stream.Remaining() / 8;
     int32_t count = stream.ReadCount(static_cast<int32_t>(std::min<int64_t>(room, INT32_MAX)));
+    struct Binding {
+        TShortCut first, second;
+        int32_t command;
+        bool added;
+    };
+    std::vector<Binding> bindings;
+    bindings.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         TShortCut first = stream.ReadUInt16();
         TShortCut second = stream.ReadUInt16();
         int32_t command = stream.ReadInt32();
-        AddBinding(first, second, command);
+        bindings.push_back({first, second, command, false});
     }
+    // The writer lists the children of later prefixes first. Creating the prefixes in the
+    // reverse order of their first appearance rebuilds a tree that writes the same bytes
+    // again; otherwise every read would swap the prefix groups of the stored form.
+    std::vector<size_t> prefixStarts;
+    std::vector<bool> seen(65536, false);
+    for (size_t i = 0; i < bindings.size(); ++i) {
+        if (bindings[i].second == 0 || seen[bindings[i].first]) continue;
+        seen[bindings[i].first] = true;
+        prefixStarts.push_back(i);
+    }
+    for (auto it = prefixStarts.rbegin(); it != prefixStarts.rend(); ++it) {
+        Binding& b = bindings[*it];
+        AddBinding(b.first, b.second, b.command);
+        b.added = true;
+    }
+    for (Binding& b : bindings)
+        if (!b.added) AddBinding(b.first, b.second, b.command);
     ResetMatch();
 }
 

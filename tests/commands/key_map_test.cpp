@@ -226,20 +226,10 @@ TEST(KeyMap, StreamRoundTripAndNames) {
     EXPECT_EQ(Saved(back), expected);
     EXPECT_EQ(back.KeyStore().Count(), 2);
 
-    // A copy of the default map has the same bindings; but reading adds the second-key lists
-    // in saved order, which puts Ctrl+Q before Ctrl+K among the prefixes, so the copy
-    // enumerates Ctrl+K's sequences first. A copy of the copy is the original again.
+    // A copy of the default map writes the same bytes: reading restores the order of the
+    // prefix groups, so stored key maps survive any number of load and save cycles.
     DefaultCopy copy;
-    auto sorted = [](std::vector<TKeyStore::TBinding> v) {
-        std::vector<std::tuple<int, int, int>> t;
-        for (const auto& b : v) t.emplace_back(b.first, b.second, b.command);
-        std::sort(t.begin(), t.end());
-        return t;
-    };
-    std::vector<TKeyStore::TBinding> copied = copy.KeyStore().Bindings();
-    EXPECT_EQ(sorted(copied), sorted(DefaultKeyboardController().KeyStore().Bindings()));
-    EXPECT_EQ(copied[25].first, kCtrl | 'K');
-    EXPECT_EQ(copied[25].second, 'I');
+    EXPECT_EQ(Saved(copy), Saved(DefaultKeyboardController()));
     TKeyboardActionContoller copyOfCopy;
     copyOfCopy.Assign(copy);
     EXPECT_EQ(Saved(copyOfCopy), Saved(DefaultKeyboardController()));
