@@ -38,10 +38,12 @@ Tabout::Tabout(QWidget* parent) : QDialog(parent) {
 #endif
     auto* description = new QLabel(QStringLiteral("Texteditor mit Syntaxhervorhebung"), this);
     description->setAlignment(Qt::AlignCenter);
-    WebAddress = new QLabel(QStringLiteral("<a href=\"https://kelvaro.example/tintora\">kelvaro.example/tintora</a>"), this);
+    WebAddress = new QLabel(
+        QStringLiteral("<a href=\"https://kelvaro.example/tintora\">kelvaro.example/tintora</a>"), this);
     WebAddress->setOpenExternalLinks(true);
     WebAddress->setAlignment(Qt::AlignCenter);
-    MailAddress = new QLabel(QStringLiteral("<a href=\"mailto:tintora@kelvaro.example\">tintora@kelvaro.example</a>"), this);
+    MailAddress = new QLabel(
+        QStringLiteral("<a href=\"mailto:tintora@kelvaro.example\">tintora@kelvaro.example</a>"), this);
     MailAddress->setOpenExternalLinks(true);
     MailAddress->setAlignment(Qt::AlignCenter);
     OKButton = new QPushButton(QStringLiteral("&OK"), this);

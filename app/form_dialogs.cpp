@@ -33,8 +33,8 @@ QString FilterAt(const QStringList& filters, int index) {
 }  // namespace
 
 TSaveAnswer TQtFormDialogs::AskSaveChanges(QWidget* parent) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Bestätigung"), QStringLiteral("Änderungen speichern ?"),
-                    QMessageBox::NoButton, parent);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Bestätigung"),
+                    QStringLiteral("Änderungen speichern ?"), QMessageBox::NoButton, parent);
     QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
     QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
@@ -49,8 +49,8 @@ TSaveAnswer TQtFormDialogs::AskSaveChanges(QWidget* parent) {
 std::optional<QString> TQtFormDialogs::OpenFile(QWidget* parent, const TFileDialogRequest& request) {
     QStringList filters = DialogFilters(request.Filter);
     QString selected = FilterAt(filters, request.FilterIndex);
-    QString name = QFileDialog::getOpenFileName(parent, QString(), request.FileName, filters.join(QStringLiteral(";;")),
-                                                &selected);
+    QString name = QFileDialog::getOpenFileName(parent, QString(), request.FileName,
+                                                filters.join(QStringLiteral(";;")), &selected);
     if (name.isEmpty()) return std::nullopt;
     return name;
 }

@@ -12,10 +12,10 @@ namespace tintora::app {
 enum class TSaveAnswer { Yes, No, Cancel };
 
 struct TFileDialogRequest {
-    QString FileName;    // the file name the dialog starts with
-    QString Filter;      // entries "label|pattern|label|pattern|..."
+    QString FileName;     // the file name the dialog starts with
+    QString Filter;       // entries "label|pattern|label|pattern|..."
     int FilterIndex = 1;  // 1-based
-    QString DefaultExt;  // without the dot
+    QString DefaultExt;   // without the dot
 };
 
 class TFormDialogs {

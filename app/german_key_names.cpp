@@ -12,9 +12,9 @@ QString TGermanKeyNames::translate(const char* context, const char* sourceText, 
         const char* en;
         const char* de;
     } names[] = {
-        {"Ctrl", "Strg"},       {"Shift", "Umschalt"}, {"Del", "Entf"},   {"Ins", "Einfg"},
-        {"Backspace", "Rücktaste"}, {"Esc", "Esc"},    {"PgUp", "Bild auf"}, {"PgDown", "Bild ab"},
-        {"Home", "Pos1"},       {"End", "Ende"},       {"Space", "Leertaste"}, {"Return", "Eingabe"},
+        {"Ctrl", "Strg"},           {"Shift", "Umschalt"}, {"Del", "Entf"},        {"Ins", "Einfg"},
+        {"Backspace", "Rücktaste"}, {"Esc", "Esc"},        {"PgUp", "Bild auf"},   {"PgDown", "Bild ab"},
+        {"Home", "Pos1"},           {"End", "Ende"},       {"Space", "Leertaste"}, {"Return", "Eingabe"},
     };
     for (const auto& n : names)
         if (std::strcmp(sourceText, n.en) == 0) return QString::fromUtf8(n.de);

@@ -73,7 +73,8 @@ TForm1::TForm1(TSettingsStore& settings, TFormDialogs& dialogs, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tintora"));
     for (const auto& lang : kLanguages)
-        extLists_[lang.Tag - 1] = QString::fromUtf8(lang.DefaultExt.data(), static_cast<int>(lang.DefaultExt.size()));
+        extLists_[lang.Tag - 1] =
+            QString::fromUtf8(lang.DefaultExt.data(), static_cast<int>(lang.DefaultExt.size()));
     filter_ = BuildFilter(extLists_);
     move(282, 230);
     resize(696, 481);
@@ -108,10 +109,10 @@ void TForm1::CreateControl() {
     font.Height = -13;
     font.Size = 10;
     TintEdit1->SetFont(font);
-    TintEdit1->SetOptions(TSMOptions{smoSyntaxHighlight, smoPrintWrap, smoPrintLineNos, smoAutoIndent, smoTabToColumn,
-                                     smoWordSelect, smoShowGutter, smoShowWrapColumn, smoTitleAsFilename,
-                                     smoProcessDroppedFiles, smoBlockOverwriteCursor, smoShowWrapGlyph,
-                                     smoColumnTrack, smoUseTAB, smoSmartFill, smoOLEDragSource, smoLineNumbers});
+    TintEdit1->SetOptions(TSMOptions{
+        smoSyntaxHighlight, smoPrintWrap, smoPrintLineNos, smoAutoIndent, smoTabToColumn, smoWordSelect,
+        smoShowGutter, smoShowWrapColumn, smoTitleAsFilename, smoProcessDroppedFiles, smoBlockOverwriteCursor,
+        smoShowWrapGlyph, smoColumnTrack, smoUseTAB, smoSmartFill, smoOLEDragSource, smoLineNumbers});
     TintEdit1->SetClipCopyFormats(smTEXT);
     TintEdit1->SetRightMargin(80);
     TintEdit1->SetWrapAtColumn(0);
@@ -137,7 +138,8 @@ QAction* TForm1::AddItem(QMenu* menu, const char* name, const QString& caption, 
     auto* a = new QAction(caption, this);
     a->setObjectName(QString::fromLatin1(name));
     if (!key.isEmpty()) a->setShortcut(key);
-    if (handler) connect(a, &QAction::triggered, this, [this, handler] { Guard([&] { (this->*handler)(); }); });
+    if (handler)
+        connect(a, &QAction::triggered, this, [this, handler] { Guard([&] { (this->*handler)(); }); });
     menu->addAction(a);
     return a;
 }
@@ -152,18 +154,21 @@ void TForm1::CreateMenus() {
 
     Datei1 = bar->addMenu(QStringLiteral("&Datei"));
     Datei1->setObjectName(QStringLiteral("Datei1"));
-    Neu1 = AddItem(Datei1, "Neu1", QStringLiteral("&Neu"), QKeySequence(Qt::CTRL | Qt::Key_N), &TForm1::Neu1Click);
+    Neu1 = AddItem(Datei1, "Neu1", QStringLiteral("&Neu"), QKeySequence(Qt::CTRL | Qt::Key_N),
+                   &TForm1::Neu1Click);
     ffnen1 = AddItem(Datei1, "ffnen1", QStringLiteral("Ö&ffnen..."), QKeySequence(Qt::CTRL | Qt::Key_O),
                      &TForm1::ffnen1Click);
-    Speichern1 = AddItem(Datei1, "Speichern1", QStringLiteral("&Speichern"), QKeySequence(Qt::CTRL | Qt::Key_S),
-                         nullptr);
+    Speichern1 = AddItem(Datei1, "Speichern1", QStringLiteral("&Speichern"),
+                         QKeySequence(Qt::CTRL | Qt::Key_S), nullptr);
     connect(Speichern1, &QAction::triggered, this, [this] { Speichern1Click(); });
     Speichern1->setEnabled(false);
-    Speichernunter1 = AddItem(Datei1, "Speichernunter1", QStringLiteral("Speichern &unter..."), QKeySequence(), nullptr);
+    Speichernunter1 =
+        AddItem(Datei1, "Speichernunter1", QStringLiteral("Speichern &unter..."), QKeySequence(), nullptr);
     connect(Speichernunter1, &QAction::triggered, this, [this] { Speichernunter1Click(); });
     N2 = separator(Datei1, "N2");
     // Printing comes with the print command; the item is there already.
-    Drucken1 = AddItem(Datei1, "Drucken1", QStringLiteral("&Drucken..."), QKeySequence(Qt::CTRL | Qt::Key_P), nullptr);
+    Drucken1 = AddItem(Datei1, "Drucken1", QStringLiteral("&Drucken..."), QKeySequence(Qt::CTRL | Qt::Key_P),
+                       nullptr);
     N1 = separator(Datei1, "N1");
     LastDocs = Datei1->addMenu(QStringLiteral("Letzte Dokumente"));
     LastDocs->setObjectName(QStringLiteral("LastDocs"));
@@ -172,31 +177,34 @@ void TForm1::CreateMenus() {
 
     Bearbeiten1 = bar->addMenu(QStringLiteral("&Bearbeiten"));
     Bearbeiten1->setObjectName(QStringLiteral("Bearbeiten1"));
-    Rckgngig1 = AddItem(Bearbeiten1, "Rckgngig1", QStringLiteral("&Rückgängig"), QKeySequence(Qt::CTRL | Qt::Key_Z),
-                        &TForm1::Rckgngig1Click);
-    WiederholenBefehl1 = AddItem(Bearbeiten1, "WiederholenBefehl1", QStringLiteral("&Wiederholen"),
-                                 QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z), &TForm1::WiederholenBefehl1Click);
+    Rckgngig1 = AddItem(Bearbeiten1, "Rckgngig1", QStringLiteral("&Rückgängig"),
+                        QKeySequence(Qt::CTRL | Qt::Key_Z), &TForm1::Rckgngig1Click);
+    WiederholenBefehl1 =
+        AddItem(Bearbeiten1, "WiederholenBefehl1", QStringLiteral("&Wiederholen"),
+                QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z), &TForm1::WiederholenBefehl1Click);
     N5 = separator(Bearbeiten1, "N5");
     Ausschneiden1 = AddItem(Bearbeiten1, "Ausschneiden1", QStringLiteral("&Ausschneiden"),
                             QKeySequence(Qt::CTRL | Qt::Key_X), &TForm1::Ausschneiden1Click);
     Ausschneiden1->setEnabled(false);
-    Kopieren1 = AddItem(Bearbeiten1, "Kopieren1", QStringLiteral("&Kopieren"), QKeySequence(Qt::CTRL | Qt::Key_C),
-                        &TForm1::Kopieren1Click);
+    Kopieren1 = AddItem(Bearbeiten1, "Kopieren1", QStringLiteral("&Kopieren"),
+                        QKeySequence(Qt::CTRL | Qt::Key_C), &TForm1::Kopieren1Click);
     Kopieren1->setEnabled(false);
-    Einfgen1 = AddItem(Bearbeiten1, "Einfgen1", QStringLiteral("&Einfügen"), QKeySequence(Qt::CTRL | Qt::Key_V),
-                       &TForm1::Einfgen1Click);
-    Lschen1 = AddItem(Bearbeiten1, "Lschen1", QStringLiteral("Löschen"), QKeySequence(), &TForm1::Lschen1Click);
+    Einfgen1 = AddItem(Bearbeiten1, "Einfgen1", QStringLiteral("&Einfügen"),
+                       QKeySequence(Qt::CTRL | Qt::Key_V), &TForm1::Einfgen1Click);
+    Lschen1 =
+        AddItem(Bearbeiten1, "Lschen1", QStringLiteral("Löschen"), QKeySequence(), &TForm1::Lschen1Click);
     Inhalteeinfgen1 = AddItem(Bearbeiten1, "Inhalteeinfgen1", QStringLiteral("Alles auswählen"),
                               QKeySequence(Qt::CTRL | Qt::Key_A), &TForm1::Inhalteeinfgen1Click);
     N4 = separator(Bearbeiten1, "N4");
     // Find and replace come with their dialogs; the items are there already.
-    Suchen1 = AddItem(Bearbeiten1, "Suchen1", QStringLiteral("&Suchen..."), QKeySequence(Qt::CTRL | Qt::Key_F), nullptr);
+    Suchen1 = AddItem(Bearbeiten1, "Suchen1", QStringLiteral("&Suchen..."),
+                      QKeySequence(Qt::CTRL | Qt::Key_F), nullptr);
     Suchen1->setEnabled(false);
-    Weitersuchen1 = AddItem(Bearbeiten1, "Weitersuchen1", QStringLiteral("Weitersuchen"), QKeySequence(Qt::Key_F3),
-                            nullptr);
+    Weitersuchen1 = AddItem(Bearbeiten1, "Weitersuchen1", QStringLiteral("Weitersuchen"),
+                            QKeySequence(Qt::Key_F3), nullptr);
     Weitersuchen1->setEnabled(false);
-    Ersetzen1 = AddItem(Bearbeiten1, "Ersetzen1", QStringLiteral("Erse&tzen..."), QKeySequence(Qt::CTRL | Qt::Key_H),
-                        nullptr);
+    Ersetzen1 = AddItem(Bearbeiten1, "Ersetzen1", QStringLiteral("Erse&tzen..."),
+                        QKeySequence(Qt::CTRL | Qt::Key_H), nullptr);
     Ersetzen1->setEnabled(false);
 
     SyntaxHighlighting1 = bar->addMenu(QStringLiteral("SyntaxHighlighting"));
@@ -204,7 +212,8 @@ void TForm1::CreateMenus() {
     LanguageGroup = new QActionGroup(this);
     LanguageGroup->setExclusive(true);
     for (const auto& lang : kLanguages) {
-        auto* a = new QAction(QString::fromUtf8(lang.Caption.data(), static_cast<int>(lang.Caption.size())), this);
+        auto* a =
+            new QAction(QString::fromUtf8(lang.Caption.data(), static_cast<int>(lang.Caption.size())), this);
         a->setObjectName(QString::fromUtf8(lang.MenuItem.data(), static_cast<int>(lang.MenuItem.size())));
         a->setCheckable(true);
         a->setData(lang.Tag);
@@ -241,9 +250,12 @@ void TForm1::CreateMenus() {
     N3 = separator(PopupMenu1, "N3");
     Ausschneiden2 = AddItem(PopupMenu1, "Ausschneiden2", QStringLiteral("Ausschneiden"), QKeySequence(),
                             &TForm1::Ausschneiden1Click);
-    Kopieren2 = AddItem(PopupMenu1, "Kopieren2", QStringLiteral("Kopieren"), QKeySequence(), &TForm1::Kopieren1Click);
-    Einfgen2 = AddItem(PopupMenu1, "Einfgen2", QStringLiteral("Einfügen"), QKeySequence(), &TForm1::Einfgen1Click);
-    Lschen2 = AddItem(PopupMenu1, "Lschen2", QStringLiteral("Löschen"), QKeySequence(), &TForm1::Lschen1Click);
+    Kopieren2 =
+        AddItem(PopupMenu1, "Kopieren2", QStringLiteral("Kopieren"), QKeySequence(), &TForm1::Kopieren1Click);
+    Einfgen2 =
+        AddItem(PopupMenu1, "Einfgen2", QStringLiteral("Einfügen"), QKeySequence(), &TForm1::Einfgen1Click);
+    Lschen2 =
+        AddItem(PopupMenu1, "Lschen2", QStringLiteral("Löschen"), QKeySequence(), &TForm1::Lschen1Click);
     Allesauswhlen1 = AddItem(PopupMenu1, "Allesauswhlen1", QStringLiteral("Alles auswählen"), QKeySequence(),
                              &TForm1::Inhalteeinfgen1Click);
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
@@ -354,7 +366,8 @@ void TForm1::FormClose() {
     Registry.WriteInteger("Width", width());
     Registry.WriteInteger("Height", height());
     Registry.WriteBool("WordWrap", TintEdit1->WordWrap());
-    Registry.WriteInteger("WrapAtCol", static_cast<int32_t>(static_cast<uint16_t>(TintEdit1->WrapAtColumn())));
+    Registry.WriteInteger("WrapAtCol",
+                          static_cast<int32_t>(static_cast<uint16_t>(TintEdit1->WrapAtColumn())));
     Registry.WriteBool("ShowAllChars", TintEdit1->HasOption(smoShowAllChars));
     const QList<QAction*> docs = LastDocs->actions();
     for (int i = 0; i < docs.size(); ++i)
@@ -598,7 +611,8 @@ void TForm1::TintEdit1TextChange() {
     Rckgngig1->setEnabled(TintEdit1->Perform(EM_CANUNDO) != 0);
     WiederholenBefehl1->setEnabled(TintEdit1->Perform(SMM_CANREDO) != 0);
     SetStatus(0, QStringLiteral("Zeilen: %1").arg(TintEdit1->Lines().Count()));
-    SetStatus(1, QStringLiteral("Zeichen: %1").arg(static_cast<qlonglong>(TintEdit1->Perform(WM_GETTEXTLENGTH))));
+    SetStatus(
+        1, QStringLiteral("Zeichen: %1").arg(static_cast<qlonglong>(TintEdit1->Perform(WM_GETTEXTLENGTH))));
 }
 
 void TForm1::TintEdit1KeyPress(uint8_t& key) {

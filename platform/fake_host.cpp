@@ -39,14 +39,27 @@ TColor TFakeHost::SysColor(int32_t index) {
 
 int32_t TFakeHost::SystemMetric(int32_t index) {
     switch (index) {
-        case SM_CXSCREEN: return 1024;
-        case SM_CYSCREEN: return 768;
-        case SM_CXVSCROLL: case SM_CYHSCROLL: return 16;
-        case SM_CXBORDER: case SM_CYBORDER: return 1;
-        case SM_CXEDGE: case SM_CYEDGE: return 2;
-        case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
-        case SM_CXDRAG: case SM_CYDRAG: return 4;
-        default: return 0;
+        case SM_CXSCREEN:
+            return 1024;
+        case SM_CYSCREEN:
+            return 768;
+        case SM_CXVSCROLL:
+        case SM_CYHSCROLL:
+            return 16;
+        case SM_CXBORDER:
+        case SM_CYBORDER:
+            return 1;
+        case SM_CXEDGE:
+        case SM_CYEDGE:
+            return 2;
+        case SM_CXDOUBLECLK:
+        case SM_CYDOUBLECLK:
+            return 4;
+        case SM_CXDRAG:
+        case SM_CYDRAG:
+            return 4;
+        default:
+            return 0;
     }
 }
 
@@ -58,10 +71,16 @@ int32_t TFakeHost::MessageBox(const std::string& text, const std::string& captio
         return a;
     }
     switch (flags & 0x0F) {
-        case MB_OK: case MB_OKCANCEL: return IDOK;
-        case MB_YESNO: case MB_YESNOCANCEL: return IDYES;
-        case MB_RETRYCANCEL: return IDRETRY;
-        default: return IDABORT;
+        case MB_OK:
+        case MB_OKCANCEL:
+            return IDOK;
+        case MB_YESNO:
+        case MB_YESNOCANCEL:
+            return IDYES;
+        case MB_RETRYCANCEL:
+            return IDRETRY;
+        default:
+            return IDABORT;
     }
 }
 

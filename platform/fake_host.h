@@ -48,7 +48,10 @@ public:
     bool Visible() override { return visible_; }
 
     void CreateCaret(int32_t width, int32_t height) override;
-    void SetCaretPos(int32_t x, int32_t y) override { caret_.X = x; caret_.Y = y; }
+    void SetCaretPos(int32_t x, int32_t y) override {
+        caret_.X = x;
+        caret_.Y = y;
+    }
     void ShowCaret() override;
     void HideCaret() override;
     void DestroyCaret() override { caret_ = TCaretState{}; }
@@ -93,7 +96,10 @@ public:
     TFakePrinter& FakePrinter() { return printer_; }
     const std::vector<TRect>& Invalidated() const { return invalidated_; }
     bool WholeInvalidated() const { return wholeInvalidated_; }
-    void ClearInvalidated() { invalidated_.clear(); wholeInvalidated_ = false; }
+    void ClearInvalidated() {
+        invalidated_.clear();
+        wholeInvalidated_ = false;
+    }
     int Updates() const { return updates_; }
     bool ScrollBarVisible(TScrollBarKind bar) const { return scrollVisible_[Index(bar)]; }
     const TCaretState& Caret() const { return caret_; }

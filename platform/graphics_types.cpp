@@ -6,7 +6,8 @@
 namespace tintora {
 
 TRect TRect::Intersected(const TRect& o) const {
-    TRect r{std::max(Left, o.Left), std::max(Top, o.Top), std::min(Right, o.Right), std::min(Bottom, o.Bottom)};
+    TRect r{std::max(Left, o.Left), std::max(Top, o.Top), std::min(Right, o.Right),
+            std::min(Bottom, o.Bottom)};
     if (r.IsEmpty()) return TRect{};
     return r;
 }
@@ -14,7 +15,8 @@ TRect TRect::Intersected(const TRect& o) const {
 TRect TRect::United(const TRect& o) const {
     if (IsEmpty()) return o;
     if (o.IsEmpty()) return *this;
-    return TRect{std::min(Left, o.Left), std::min(Top, o.Top), std::max(Right, o.Right), std::max(Bottom, o.Bottom)};
+    return TRect{std::min(Left, o.Left), std::min(Top, o.Top), std::max(Right, o.Right),
+                 std::max(Bottom, o.Bottom)};
 }
 
 TColor DefaultSysColor(int index) {

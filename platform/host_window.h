@@ -138,7 +138,9 @@ public:
     virtual TColor SysColor(int32_t index) = 0;
     virtual int32_t SystemMetric(int32_t index) = 0;
     // Resolves a system colour to RGB; RGB colours pass unchanged.
-    TColor ResolveColor(TColor color) { return IsSystemColor(color) ? SysColor(SystemColorIndex(color)) : color; }
+    TColor ResolveColor(TColor color) {
+        return IsSystemColor(color) ? SysColor(SystemColorIndex(color)) : color;
+    }
 
     virtual void Beep() = 0;
     // A modal message box; returns one of TMessageBoxResult.

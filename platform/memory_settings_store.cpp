@@ -38,7 +38,9 @@ bool TMemorySettingsStore::OpenKey(const std::string& path, bool create) {
     return true;
 }
 
-bool TMemorySettingsStore::KeyExists(const std::string& path) { return keys_.count(Lower(Normalize(path))) != 0; }
+bool TMemorySettingsStore::KeyExists(const std::string& path) {
+    return keys_.count(Lower(Normalize(path))) != 0;
+}
 
 TMemorySettingsStore::TKey* TMemorySettingsStore::Current() {
     if (!open_) return nullptr;
@@ -99,11 +101,18 @@ std::optional<std::vector<uint8_t>> TMemorySettingsStore::ReadBinary(const std::
 }
 
 void TMemorySettingsStore::WriteInteger(const std::string& name, int32_t value) { Put(name, value); }
-void TMemorySettingsStore::WriteString(const std::string& name, const std::string& value) { Put(name, value); }
-void TMemorySettingsStore::WriteBool(const std::string& name, bool value) { Put(name, int32_t{value ? 1 : 0}); }
-void TMemorySettingsStore::WriteBinary(const std::string& name, const std::vector<uint8_t>& value) { Put(name, value); }
+void TMemorySettingsStore::WriteString(const std::string& name, const std::string& value) {
+    Put(name, value);
+}
+void TMemorySettingsStore::WriteBool(const std::string& name, bool value) {
+    Put(name, int32_t{value ? 1 : 0});
+}
+void TMemorySettingsStore::WriteBinary(const std::string& name, const std::vector<uint8_t>& value) {
+    Put(name, value);
+}
 
-const TMemorySettingsStore::TValue* TMemorySettingsStore::Find(const std::string& path, const std::string& name) const {
+const TMemorySettingsStore::TValue* TMemorySettingsStore::Find(const std::string& path,
+                                                               const std::string& name) const {
     auto k = keys_.find(Lower(Normalize(path)));
     if (k == keys_.end()) return nullptr;
     auto v = k->second.find(Lower(name));

@@ -15,7 +15,10 @@ public:
     using TValue = std::variant<int32_t, std::string, std::vector<uint8_t>>;
 
     bool OpenKey(const std::string& path, bool create) override;
-    void CloseKey() override { current_.clear(); open_ = false; }
+    void CloseKey() override {
+        current_.clear();
+        open_ = false;
+    }
     std::string CurrentPath() const override { return current_; }
     bool KeyExists(const std::string& path) override;
 

@@ -27,9 +27,18 @@ int32_t TRecordingSurface::CharWidth(uint8_t ch) const {
     if (charWidth_) return charWidth_(font_, ch);
     if (IsFixedPitch(font_)) return 8;
     switch (ch) {
-        case 'i': case 'l': case 'j': case 'I': case '.': case ',': case '\'': case '!': case '|':
+        case 'i':
+        case 'l':
+        case 'j':
+        case 'I':
+        case '.':
+        case ',':
+        case '\'':
+        case '!':
+        case '|':
             return 4;
-        case 'W': case 'M':
+        case 'W':
+        case 'M':
             return 12;
         default:
             return 8;
@@ -90,8 +99,8 @@ void TRecordingSurface::SetBkMode(TBkMode mode) {
     calls_.push_back(Stamp(TDrawKind::SetBkMode));
 }
 
-void TRecordingSurface::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* rect, std::string_view text,
-                                   const int32_t* advances) {
+void TRecordingSurface::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* rect,
+                                   std::string_view text, const int32_t* advances) {
     TDrawCall c = Stamp(TDrawKind::Text);
     c.X = x;
     c.Y = y;
@@ -124,7 +133,8 @@ void TRecordingSurface::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, con
     calls_.push_back(std::move(c));
 }
 
-void TRecordingSurface::DrawImage(int32_t x, int32_t y, const TImage& image, TImageMode mode, TColor maskColor) {
+void TRecordingSurface::DrawImage(int32_t x, int32_t y, const TImage& image, TImageMode mode,
+                                  TColor maskColor) {
     TDrawCall c = Stamp(TDrawKind::Image);
     c.X = x;
     c.Y = y;

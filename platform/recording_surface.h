@@ -11,7 +11,18 @@
 
 namespace tintora {
 
-enum class TDrawKind : uint8_t { SetFont, SetTextColor, SetBkColor, SetBkMode, Text, FillRect, Line, Image, SetClip, DrawSurface };
+enum class TDrawKind : uint8_t {
+    SetFont,
+    SetTextColor,
+    SetBkColor,
+    SetBkMode,
+    Text,
+    FillRect,
+    Line,
+    Image,
+    SetClip,
+    DrawSurface
+};
 
 // One recorded call. Text calls carry the surface state at the time (font, colours, mode), so a
 // test can look at a text call alone.
@@ -32,7 +43,7 @@ struct TDrawCall {
     TImageMode ImageMode = TImageMode::Copy;
     TColor MaskColor = clNone;
     TSize ImageSize;
-    int32_t SourceId = 0;               // DrawSurface: the id of the surface copied from
+    int32_t SourceId = 0;                // DrawSurface: the id of the surface copied from
     std::vector<TDrawCall> SourceCalls;  // DrawSurface: what that surface had recorded
 };
 
@@ -66,8 +77,13 @@ public:
 
     // Test controls.
     void SetSize(TSize size) { size_ = size; }
-    void SetMetrics(const TTextMetrics& metrics) { customMetrics_ = metrics; hasCustomMetrics_ = true; }
-    void SetCharWidth(std::function<int32_t(const TLogFont&, uint8_t)> width) { charWidth_ = std::move(width); }
+    void SetMetrics(const TTextMetrics& metrics) {
+        customMetrics_ = metrics;
+        hasCustomMetrics_ = true;
+    }
+    void SetCharWidth(std::function<int32_t(const TLogFont&, uint8_t)> width) {
+        charWidth_ = std::move(width);
+    }
     int32_t CharWidth(uint8_t ch) const;
     bool IsFixedPitch(const TLogFont& font) const;
 

@@ -33,21 +33,31 @@ QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height(
 
 TMouseButton ButtonOf(Qt::MouseButton b) {
     switch (b) {
-        case Qt::RightButton: return TMouseButton::Right;
-        case Qt::MiddleButton: return TMouseButton::Middle;
-        default: return TMouseButton::Left;
+        case Qt::RightButton:
+            return TMouseButton::Right;
+        case Qt::MiddleButton:
+            return TMouseButton::Middle;
+        default:
+            return TMouseButton::Left;
     }
 }
 
 TScrollCode CodeOfAction(int action) {
     switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: return SB_LINEUP;
-        case QAbstractSlider::SliderSingleStepAdd: return SB_LINEDOWN;
-        case QAbstractSlider::SliderPageStepSub: return SB_PAGEUP;
-        case QAbstractSlider::SliderPageStepAdd: return SB_PAGEDOWN;
-        case QAbstractSlider::SliderToMinimum: return SB_TOP;
-        case QAbstractSlider::SliderToMaximum: return SB_BOTTOM;
-        default: return SB_THUMBTRACK;
+        case QAbstractSlider::SliderSingleStepSub:
+            return SB_LINEUP;
+        case QAbstractSlider::SliderSingleStepAdd:
+            return SB_LINEDOWN;
+        case QAbstractSlider::SliderPageStepSub:
+            return SB_PAGEUP;
+        case QAbstractSlider::SliderPageStepAdd:
+            return SB_PAGEDOWN;
+        case QAbstractSlider::SliderToMinimum:
+            return SB_TOP;
+        case QAbstractSlider::SliderToMaximum:
+            return SB_BOTTOM;
+        default:
+            return SB_THUMBTRACK;
     }
 }
 }  // namespace
@@ -70,7 +80,8 @@ TControlHost::TControlHost(QWidget* parent) : QAbstractScrollArea(parent) {
             [this](int action) { ScrollAction(TScrollBarKind::Vertical, action); });
     connect(horizontalScrollBar(), &QScrollBar::sliderReleased, this, [this] {
         if (!control_) return;
-        control_->Scroll(TScrollBarKind::Horizontal, SB_THUMBPOSITION, horizontalScrollBar()->sliderPosition());
+        control_->Scroll(TScrollBarKind::Horizontal, SB_THUMBPOSITION,
+                         horizontalScrollBar()->sliderPosition());
         control_->Scroll(TScrollBarKind::Horizontal, SB_ENDSCROLL, 0);
     });
     connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [this] {
@@ -112,7 +123,8 @@ void TControlHost::EnsureBuffer() {
         buffer_ = std::make_unique<TImageSurface>(s.width(), s.height(), Dpi(),
                                                   [this](int i) { return SysColor(i); });
         dirty_ = QRegion(0, 0, s.width(), s.height());
-    } else if (buffer_->Size().Width != std::max(1, s.width()) || buffer_->Size().Height != std::max(1, s.height())) {
+    } else if (buffer_->Size().Width != std::max(1, s.width()) ||
+               buffer_->Size().Height != std::max(1, s.height())) {
         buffer_->Resize(s.width(), s.height(), SysColor(COLOR_WINDOW));
         dirty_ = QRegion(0, 0, s.width(), s.height());
     }
@@ -137,7 +149,8 @@ void TControlHost::Update() {
 }
 
 TSurface& TControlHost::MeasureSurface() {
-    if (!measure_) measure_ = std::make_unique<TImageSurface>(4, 4, Dpi(), [this](int i) { return SysColor(i); });
+    if (!measure_)
+        measure_ = std::make_unique<TImageSurface>(4, 4, Dpi(), [this](int i) { return SysColor(i); });
     return *measure_;
 }
 
@@ -176,14 +189,30 @@ void TControlHost::SetCursor(TCursorShape shape) {
     cursor_ = shape;
     Qt::CursorShape q = Qt::ArrowCursor;
     switch (shape) {
-        case TCursorShape::IBeam: q = Qt::IBeamCursor; break;
-        case TCursorShape::HSplit: q = Qt::SplitHCursor; break;
-        case TCursorShape::VSplit: q = Qt::SplitVCursor; break;
-        case TCursorShape::Hand: q = Qt::PointingHandCursor; break;
-        case TCursorShape::Wait: q = Qt::WaitCursor; break;
-        case TCursorShape::Drag: q = Qt::DragMoveCursor; break;
-        case TCursorShape::NoDrop: q = Qt::ForbiddenCursor; break;
-        default: q = Qt::ArrowCursor; break;
+        case TCursorShape::IBeam:
+            q = Qt::IBeamCursor;
+            break;
+        case TCursorShape::HSplit:
+            q = Qt::SplitHCursor;
+            break;
+        case TCursorShape::VSplit:
+            q = Qt::SplitVCursor;
+            break;
+        case TCursorShape::Hand:
+            q = Qt::PointingHandCursor;
+            break;
+        case TCursorShape::Wait:
+            q = Qt::WaitCursor;
+            break;
+        case TCursorShape::Drag:
+            q = Qt::DragMoveCursor;
+            break;
+        case TCursorShape::NoDrop:
+            q = Qt::ForbiddenCursor;
+            break;
+        default:
+            q = Qt::ArrowCursor;
+            break;
     }
     viewport()->setCursor(q);
 }
@@ -234,40 +263,71 @@ void TControlHost::DestroyCaret() {
 
 uint32_t TControlHost::TickCount() { return static_cast<uint32_t>(clock_.elapsed()); }
 
-uint32_t TControlHost::DoubleClickTime() { return static_cast<uint32_t>(QApplication::doubleClickInterval()); }
+uint32_t TControlHost::DoubleClickTime() {
+    return static_cast<uint32_t>(QApplication::doubleClickInterval());
+}
 
 TColor TControlHost::SysColor(int32_t index) {
     const QPalette& p = palette();
     switch (index) {
-        case COLOR_WINDOW: return FromQColor(p.color(QPalette::Active, QPalette::Base));
-        case COLOR_WINDOWTEXT: return FromQColor(p.color(QPalette::Active, QPalette::Text));
-        case COLOR_HIGHLIGHT: return FromQColor(p.color(QPalette::Active, QPalette::Highlight));
-        case COLOR_HIGHLIGHTTEXT: return FromQColor(p.color(QPalette::Active, QPalette::HighlightedText));
-        case COLOR_BTNFACE: case COLOR_MENU: case COLOR_3DLIGHT:
+        case COLOR_WINDOW:
+            return FromQColor(p.color(QPalette::Active, QPalette::Base));
+        case COLOR_WINDOWTEXT:
+            return FromQColor(p.color(QPalette::Active, QPalette::Text));
+        case COLOR_HIGHLIGHT:
+            return FromQColor(p.color(QPalette::Active, QPalette::Highlight));
+        case COLOR_HIGHLIGHTTEXT:
+            return FromQColor(p.color(QPalette::Active, QPalette::HighlightedText));
+        case COLOR_BTNFACE:
+        case COLOR_MENU:
+        case COLOR_3DLIGHT:
             return FromQColor(p.color(QPalette::Active, QPalette::Button));
-        case COLOR_BTNTEXT: case COLOR_MENUTEXT: return FromQColor(p.color(QPalette::Active, QPalette::ButtonText));
-        case COLOR_BTNSHADOW: return FromQColor(p.color(QPalette::Active, QPalette::Dark));
-        case COLOR_BTNHIGHLIGHT: return FromQColor(p.color(QPalette::Active, QPalette::Light));
-        case COLOR_3DDKSHADOW: return FromQColor(p.color(QPalette::Active, QPalette::Shadow));
-        case COLOR_GRAYTEXT: return FromQColor(p.color(QPalette::Disabled, QPalette::Text));
-        case COLOR_INFOTEXT: return FromQColor(p.color(QPalette::Active, QPalette::ToolTipText));
-        case COLOR_INFOBK: return FromQColor(p.color(QPalette::Active, QPalette::ToolTipBase));
-        case COLOR_SCROLLBAR: return FromQColor(p.color(QPalette::Active, QPalette::Button));
-        default: return DefaultSysColor(index);
+        case COLOR_BTNTEXT:
+        case COLOR_MENUTEXT:
+            return FromQColor(p.color(QPalette::Active, QPalette::ButtonText));
+        case COLOR_BTNSHADOW:
+            return FromQColor(p.color(QPalette::Active, QPalette::Dark));
+        case COLOR_BTNHIGHLIGHT:
+            return FromQColor(p.color(QPalette::Active, QPalette::Light));
+        case COLOR_3DDKSHADOW:
+            return FromQColor(p.color(QPalette::Active, QPalette::Shadow));
+        case COLOR_GRAYTEXT:
+            return FromQColor(p.color(QPalette::Disabled, QPalette::Text));
+        case COLOR_INFOTEXT:
+            return FromQColor(p.color(QPalette::Active, QPalette::ToolTipText));
+        case COLOR_INFOBK:
+            return FromQColor(p.color(QPalette::Active, QPalette::ToolTipBase));
+        case COLOR_SCROLLBAR:
+            return FromQColor(p.color(QPalette::Active, QPalette::Button));
+        default:
+            return DefaultSysColor(index);
     }
 }
 
 int32_t TControlHost::SystemMetric(int32_t index) {
     QScreen* s = screen();
     switch (index) {
-        case SM_CXSCREEN: return s ? s->geometry().width() : 1024;
-        case SM_CYSCREEN: return s ? s->geometry().height() : 768;
-        case SM_CXVSCROLL: case SM_CYHSCROLL: return style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        case SM_CXBORDER: case SM_CYBORDER: return 1;
-        case SM_CXEDGE: case SM_CYEDGE: return 2;
-        case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
-        case SM_CXDRAG: case SM_CYDRAG: return QApplication::startDragDistance();
-        default: return 0;
+        case SM_CXSCREEN:
+            return s ? s->geometry().width() : 1024;
+        case SM_CYSCREEN:
+            return s ? s->geometry().height() : 768;
+        case SM_CXVSCROLL:
+        case SM_CYHSCROLL:
+            return style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        case SM_CXBORDER:
+        case SM_CYBORDER:
+            return 1;
+        case SM_CXEDGE:
+        case SM_CYEDGE:
+            return 2;
+        case SM_CXDOUBLECLK:
+        case SM_CYDOUBLECLK:
+            return 4;
+        case SM_CXDRAG:
+        case SM_CYDRAG:
+            return QApplication::startDragDistance();
+        default:
+            return 0;
     }
 }
 
@@ -278,24 +338,43 @@ int32_t TControlHost::MessageBox(const std::string& text, const std::string& cap
     box.setText(FromAnsi(text));
     box.setWindowTitle(FromAnsi(caption));
     switch (flags & 0xF0) {
-        case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
-        case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-        case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
-        case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-        default: break;
+        case MB_ICONERROR:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MB_ICONQUESTION:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MB_ICONWARNING:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MB_ICONINFORMATION:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            break;
     }
     std::vector<std::pair<QMessageBox::StandardButton, int32_t>> buttons;
     switch (flags & 0x0F) {
-        case MB_OKCANCEL: buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+        case MB_OKCANCEL:
+            buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+            break;
         case MB_ABORTRETRYIGNORE:
-            buttons = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+            buttons = {{QMessageBox::Abort, IDABORT},
+                       {QMessageBox::Retry, IDRETRY},
+                       {QMessageBox::Ignore, IDIGNORE}};
             break;
         case MB_YESNOCANCEL:
             buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
             break;
-        case MB_YESNO: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
-        case MB_RETRYCANCEL: buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
-        default: buttons = {{QMessageBox::Ok, IDOK}}; break;
+        case MB_YESNO:
+            buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+            break;
+        case MB_RETRYCANCEL:
+            buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+            break;
+        default:
+            buttons = {{QMessageBox::Ok, IDOK}};
+            break;
     }
     QMessageBox::StandardButtons all;
     for (const auto& b : buttons) all |= b.first;
@@ -408,11 +487,20 @@ void TControlHost::keyPressEvent(QKeyEvent* event) {
     // Alt chords make no characters, as menu keys do not type.
     if ((shift & scAlt) && !(shift & scCtrl)) return;
     switch (vk) {
-        case VK_RETURN: control_->KeyPress((shift & scCtrl) ? 10 : 13); return;
-        case VK_TAB: control_->KeyPress(9); return;
-        case VK_BACK: control_->KeyPress(8); return;
-        case VK_ESCAPE: control_->KeyPress(27); return;
-        default: break;
+        case VK_RETURN:
+            control_->KeyPress((shift & scCtrl) ? 10 : 13);
+            return;
+        case VK_TAB:
+            control_->KeyPress(9);
+            return;
+        case VK_BACK:
+            control_->KeyPress(8);
+            return;
+        case VK_ESCAPE:
+            control_->KeyPress(27);
+            return;
+        default:
+            break;
     }
     for (QChar ch : event->text()) {
         uint8_t b = ToAnsiChar(ch);
@@ -430,7 +518,8 @@ void TControlHost::keyReleaseEvent(QKeyEvent* event) {
 void TControlHost::mousePressEvent(QMouseEvent* event) {
     if (!control_) return;
     QPoint p = event->position().toPoint();
-    control_->MouseDown(ButtonOf(event->button()), ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
+    control_->MouseDown(ButtonOf(event->button()), ShiftFromQt(event->modifiers(), event->buttons()), p.x(),
+                        p.y());
 }
 
 void TControlHost::mouseMoveEvent(QMouseEvent* event) {
@@ -442,7 +531,8 @@ void TControlHost::mouseMoveEvent(QMouseEvent* event) {
 void TControlHost::mouseReleaseEvent(QMouseEvent* event) {
     if (!control_) return;
     QPoint p = event->position().toPoint();
-    control_->MouseUp(ButtonOf(event->button()), ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
+    control_->MouseUp(ButtonOf(event->button()), ShiftFromQt(event->modifiers(), event->buttons()), p.x(),
+                      p.y());
 }
 
 void TControlHost::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -457,7 +547,8 @@ void TControlHost::wheelEvent(QWheelEvent* event) {
     QPoint p = event->position().toPoint();
     int delta = event->angleDelta().y();
     event->accept();
-    if (delta == 0 || control_->MouseWheel(delta, ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y()))
+    if (delta == 0 ||
+        control_->MouseWheel(delta, ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y()))
         return;
     // Without a wheel handler of its own the control scrolls three rows per notch.
     int lines = std::max(1, std::abs(delta) / 40);
@@ -500,10 +591,12 @@ void TControlHost::dragMoveEvent(QDragMoveEvent* event) {
     }
     if (!control_ || !data->hasText()) return event->ignore();
     QPoint p = event->position().toPoint();
-    TDropEffect e = control_->DragOver(ToAnsi(data->text()), ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
+    TDropEffect e = control_->DragOver(ToAnsi(data->text()),
+                                       ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
     if (e == TDropEffect::None) return event->ignore();
-    event->setDropAction(e == TDropEffect::Move && (event->possibleActions() & Qt::MoveAction) ? Qt::MoveAction
-                                                                                                : Qt::CopyAction);
+    event->setDropAction(e == TDropEffect::Move && (event->possibleActions() & Qt::MoveAction)
+                             ? Qt::MoveAction
+                             : Qt::CopyAction);
     event->accept();
 }
 
@@ -526,7 +619,8 @@ void TControlHost::dropEvent(QDropEvent* event) {
         }
     }
     if (!control_ || !data->hasText()) return event->ignore();
-    TDropEffect e = control_->Drop(ToAnsi(data->text()), ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
+    TDropEffect e =
+        control_->Drop(ToAnsi(data->text()), ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
     if (e == TDropEffect::None) return event->ignore();
     event->setDropAction(e == TDropEffect::Move ? Qt::MoveAction : Qt::CopyAction);
     event->accept();

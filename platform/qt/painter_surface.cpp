@@ -13,12 +13,14 @@
 namespace tintora::qt {
 
 QColor ToQColor(TColor color, const TSysColorFunc& sysColor) {
-    if (IsSystemColor(color)) color = sysColor ? sysColor(SystemColorIndex(color)) : DefaultSysColor(SystemColorIndex(color));
+    if (IsSystemColor(color))
+        color = sysColor ? sysColor(SystemColorIndex(color)) : DefaultSysColor(SystemColorIndex(color));
     return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
 }
 
 TColor FromQColor(const QColor& c) {
-    return RGB(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue()));
+    return RGB(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
+               static_cast<uint8_t>(c.blue()));
 }
 
 QFont ToQFont(const TLogFont& font, int32_t pixelsPerInch) {
@@ -104,8 +106,8 @@ bool TPainterSurface::CanXor() const {
     return painter_->paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
 }
 
-void TPainterSurface::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* rect, std::string_view text,
-                                 const int32_t* advances) {
+void TPainterSurface::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* rect,
+                                 std::string_view text, const int32_t* advances) {
     if (!painter_) return;
     const QFontMetrics& fm = Metrics();
     QString s = FromAnsi(text);
@@ -158,7 +160,8 @@ void TPainterSurface::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const
     qpen.setCapStyle(Qt::FlatCap);
     if (pen.Style == TPenStyle::Dot) qpen.setDashPattern({1.0, 1.0});
     painter_->setPen(qpen);
-    if (pen.Mode == TPenMode::Xor && CanXor()) painter_->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    if (pen.Mode == TPenMode::Xor && CanXor())
+        painter_->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     // The device call leaves out the end point; so do we for straight lines.
     int32_t ex = x2, ey = y2;
     if (y1 == y2 && x1 != x2) ex += x2 > x1 ? -1 : 1;
@@ -167,7 +170,8 @@ void TPainterSurface::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const
     painter_->restore();
 }
 
-void TPainterSurface::DrawImage(int32_t x, int32_t y, const TImage& image, TImageMode mode, TColor maskColor) {
+void TPainterSurface::DrawImage(int32_t x, int32_t y, const TImage& image, TImageMode mode,
+                                TColor maskColor) {
     if (!painter_ || image.IsEmpty()) return;
     painter_->save();
     if (mode == TImageMode::Invert) {
@@ -200,10 +204,12 @@ void TPainterSurface::DrawSurface(int32_t x, int32_t y, TSurface& from, const TR
     if (!painter_) return;
     auto* img = dynamic_cast<TImageSurface*>(&from);
     if (!img) return;
-    painter_->drawImage(QPoint(x, y), img->Image(), QRect(source.Left, source.Top, source.Width(), source.Height()));
+    painter_->drawImage(QPoint(x, y), img->Image(),
+                        QRect(source.Left, source.Top, source.Width(), source.Height()));
 }
 
-TImageSurface::TImageSurface(int32_t width, int32_t height, int32_t pixelsPerInch, TSysColorFunc sysColor, TColor fill)
+TImageSurface::TImageSurface(int32_t width, int32_t height, int32_t pixelsPerInch, TSysColorFunc sysColor,
+                             TColor fill)
     : TPainterSurface(nullptr, TSize{width, height}, pixelsPerInch, std::move(sysColor)),
       image_(std::max(1, width), std::max(1, height), QImage::Format_RGB32) {
     // The image's own resolution makes fonts measure as on the screen it stands for.

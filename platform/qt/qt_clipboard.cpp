@@ -12,9 +12,12 @@ namespace tintora::qt {
 namespace {
 QString MimeOf(TClipFormat format) {
     switch (format) {
-        case TClipFormat::Rtf: return QStringLiteral("text/rtf");
-        case TClipFormat::Html: return QStringLiteral("text/html");
-        default: return QStringLiteral("text/plain");
+        case TClipFormat::Rtf:
+            return QStringLiteral("text/rtf");
+        case TClipFormat::Html:
+            return QStringLiteral("text/html");
+        default:
+            return QStringLiteral("text/plain");
     }
 }
 
@@ -25,7 +28,8 @@ bool TQtClipboard::HasFormat(TClipFormat format) {
     const QMimeData* data = Board() ? Board()->mimeData() : nullptr;
     if (!data) return false;
     if (format == TClipFormat::Text) return data->hasText();
-    return data->hasFormat(MimeOf(format)) || (format == TClipFormat::Rtf && data->hasFormat("application/rtf"));
+    return data->hasFormat(MimeOf(format)) ||
+           (format == TClipFormat::Rtf && data->hasFormat("application/rtf"));
 }
 
 std::optional<std::string> TQtClipboard::GetText(TClipFormat format) {

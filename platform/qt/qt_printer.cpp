@@ -71,7 +71,8 @@ TSurface& TQtPrinter::Surface() {
 bool TQtPrinter::ExecDialog(QWidget* parent, bool hasSelection, bool& selectionOnly) {
     QPrintDialog dialog(printer_.get(), parent);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, hasSelection);
-    dialog.setPrintRange(selectionOnly && hasSelection ? QAbstractPrintDialog::Selection : QAbstractPrintDialog::AllPages);
+    dialog.setPrintRange(selectionOnly && hasSelection ? QAbstractPrintDialog::Selection
+                                                       : QAbstractPrintDialog::AllPages);
     if (dialog.exec() != QDialog::Accepted) return false;
     selectionOnly = dialog.printRange() == QAbstractPrintDialog::Selection;
     return true;

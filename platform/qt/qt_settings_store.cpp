@@ -15,8 +15,8 @@ const QString keyMarker = QStringLiteral(".key");
 }  // namespace
 
 TQtSettingsStore::TQtSettingsStore()
-    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kelvaro"),
-                                            QStringLiteral("Tintora"))) {}
+    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                            QStringLiteral("Kelvaro"), QStringLiteral("Tintora"))) {}
 
 TQtSettingsStore::TQtSettingsStore(const QString& fileName)
     : settings_(std::make_unique<QSettings>(fileName, QSettings::IniFormat)) {}
@@ -68,7 +68,9 @@ bool TQtSettingsStore::KeyExists(const std::string& path) {
     return exists;
 }
 
-bool TQtSettingsStore::ValueExists(const std::string& name) { return open_ && settings_->contains(Key(name)); }
+bool TQtSettingsStore::ValueExists(const std::string& name) {
+    return open_ && settings_->contains(Key(name));
+}
 
 std::vector<std::string> TQtSettingsStore::ValueNames() {
     std::vector<std::string> out;

@@ -1,22 +1,23 @@
 // The main window against the real editor control: documents, recent list, settings, menus.
+#include "app/main_form.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QLabel>
-#include <QPushButton>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <deque>
 #include <memory>
 
 #include "app/about_box.h"
 #include "app/form_dialogs.h"
-#include "app/main_form.h"
 #include "control/tint_edit.h"
 #include "control/tint_edit_strings.h"
 #include "platform/memory_settings_store.h"
@@ -464,8 +465,8 @@ TEST_F(MainForm, NoMenuCommandCrashesTheWindow) {
     // Every item, on an empty document, on a loaded one and with a selection; the dialogs are
     // cancelled and close questions answered No.
     auto runAll = [&] {
-        for (QMenu* menu : {form->Datei1, form->Bearbeiten1, form->SyntaxHighlighting1, form->Ansicht1, form->Extras1,
-                            form->PopupMenu1, form->LastDocs}) {
+        for (QMenu* menu : {form->Datei1, form->Bearbeiten1, form->SyntaxHighlighting1, form->Ansicht1,
+                            form->Extras1, form->PopupMenu1, form->LastDocs}) {
             for (QAction* a : menu->actions()) {
                 if (a == form->Beenden1 || a->isSeparator() || a->menu()) continue;
                 dialogs.saveAnswers.assign(3, TSaveAnswer::No);

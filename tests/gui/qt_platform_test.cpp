@@ -42,19 +42,29 @@ struct TKeyCase {
 
 TEST(KeyTranslation, QtKeysBecomeVirtualKeys) {
     const TKeyCase cases[] = {
-        {Qt::Key_A, Qt::NoModifier, 'A'},          {Qt::Key_Z, Qt::ControlModifier, 'Z'},
-        {Qt::Key_5, Qt::NoModifier, '5'},          {Qt::Key_5, Qt::KeypadModifier, VK_NUMPAD0 + 5},
-        {Qt::Key_F3, Qt::NoModifier, VK_F1 + 2},   {Qt::Key_Left, Qt::NoModifier, VK_LEFT},
-        {Qt::Key_PageDown, Qt::NoModifier, VK_NEXT}, {Qt::Key_Home, Qt::NoModifier, VK_HOME},
-        {Qt::Key_Return, Qt::NoModifier, VK_RETURN}, {Qt::Key_Enter, Qt::KeypadModifier, VK_RETURN},
-        {Qt::Key_Backtab, Qt::ShiftModifier, VK_TAB}, {Qt::Key_Escape, Qt::NoModifier, VK_ESCAPE},
-        {Qt::Key_Delete, Qt::NoModifier, VK_DELETE}, {Qt::Key_Insert, Qt::NoModifier, VK_INSERT},
-        {Qt::Key_Backspace, Qt::NoModifier, VK_BACK}, {Qt::Key_Minus, Qt::KeypadModifier, VK_SUBTRACT},
-        {Qt::Key_Minus, Qt::NoModifier, VK_OEM_MINUS}, {Qt::Key_BracketLeft, Qt::NoModifier, VK_OEM_4},
+        {Qt::Key_A, Qt::NoModifier, 'A'},
+        {Qt::Key_Z, Qt::ControlModifier, 'Z'},
+        {Qt::Key_5, Qt::NoModifier, '5'},
+        {Qt::Key_5, Qt::KeypadModifier, VK_NUMPAD0 + 5},
+        {Qt::Key_F3, Qt::NoModifier, VK_F1 + 2},
+        {Qt::Key_Left, Qt::NoModifier, VK_LEFT},
+        {Qt::Key_PageDown, Qt::NoModifier, VK_NEXT},
+        {Qt::Key_Home, Qt::NoModifier, VK_HOME},
+        {Qt::Key_Return, Qt::NoModifier, VK_RETURN},
+        {Qt::Key_Enter, Qt::KeypadModifier, VK_RETURN},
+        {Qt::Key_Backtab, Qt::ShiftModifier, VK_TAB},
+        {Qt::Key_Escape, Qt::NoModifier, VK_ESCAPE},
+        {Qt::Key_Delete, Qt::NoModifier, VK_DELETE},
+        {Qt::Key_Insert, Qt::NoModifier, VK_INSERT},
+        {Qt::Key_Backspace, Qt::NoModifier, VK_BACK},
+        {Qt::Key_Minus, Qt::KeypadModifier, VK_SUBTRACT},
+        {Qt::Key_Minus, Qt::NoModifier, VK_OEM_MINUS},
+        {Qt::Key_BracketLeft, Qt::NoModifier, VK_OEM_4},
         {Qt::Key_Adiaeresis, Qt::NoModifier, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(VirtualKeyFromQt(c.QtKey, c.Mods), c.Vk) << std::hex << c.QtKey;
-    EXPECT_EQ(ShiftFromQt(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier), scShift | scCtrl | scAlt);
+    EXPECT_EQ(ShiftFromQt(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier),
+              scShift | scCtrl | scAlt);
     EXPECT_EQ(ShiftFromQt(Qt::NoModifier, Qt::LeftButton | Qt::RightButton), ssLeft | ssRight);
 }
 
@@ -121,10 +131,12 @@ TEST(PainterSurface, OpaqueClippedTextStaysInsideItsRectangle) {
     const int32_t adv[] = {8, 8, 8, 8, 8, 8, 8, 8};
     s.ExtTextOut(10, 5, ETO_OPAQUE | ETO_CLIPPED, &r, "WWWWWWWW", adv);
     const QImage& img = s.Image();
-    EXPECT_EQ(CountColor(img, QRect(10, 5, 30, 20), qRgb(0, 0, 255)) + CountColor(img, QRect(10, 5, 30, 20), qRgb(0, 0, 0)) >
+    EXPECT_EQ(CountColor(img, QRect(10, 5, 30, 20), qRgb(0, 0, 255)) +
+                      CountColor(img, QRect(10, 5, 30, 20), qRgb(0, 0, 0)) >
                   0,
               true);
-    EXPECT_EQ(CountColor(img, QRect(41, 0, 59, 30), qRgb(255, 255, 255)), 59 * 30) << "nothing right of the clip";
+    EXPECT_EQ(CountColor(img, QRect(41, 0, 59, 30), qRgb(255, 255, 255)), 59 * 30)
+        << "nothing right of the clip";
     EXPECT_GT(CountColor(img, QRect(10, 5, 30, 20), qRgb(0, 0, 255)), 100) << "the background is filled";
 }
 
@@ -204,7 +216,9 @@ public:
         ++paints;
         s.FillRect(r, RGB(0, 128, 0));
     }
-    void Resize(int32_t w, int32_t h) override { log.push_back("resize " + std::to_string(w) + "x" + std::to_string(h)); }
+    void Resize(int32_t w, int32_t h) override {
+        log.push_back("resize " + std::to_string(w) + "x" + std::to_string(h));
+    }
     bool KeyDown(uint16_t key, TShiftState shift) override {
         log.push_back("down " + std::to_string(key) + " " + std::to_string(shift));
         return key == takeKey;
@@ -213,8 +227,8 @@ public:
     void KeyUp(uint16_t key, TShiftState) override { log.push_back("up " + std::to_string(key)); }
     uint32_t DlgCode() override { return DLGC_WANTTAB | DLGC_WANTARROWS | DLGC_WANTCHARS; }
     void MouseDown(TMouseButton b, TShiftState s, int32_t x, int32_t y) override {
-        log.push_back("mdown " + std::to_string(int(b)) + " " + std::to_string(s) + " " + std::to_string(x) + "," +
-                      std::to_string(y));
+        log.push_back("mdown " + std::to_string(int(b)) + " " + std::to_string(s) + " " + std::to_string(x) +
+                      "," + std::to_string(y));
     }
     void MouseMove(TShiftState, int32_t, int32_t) override {}
     void MouseUp(TMouseButton, TShiftState, int32_t, int32_t) override { log.push_back("mup"); }
@@ -226,10 +240,13 @@ public:
     void FocusIn() override { log.push_back("focusin"); }
     void FocusOut() override { log.push_back("focusout"); }
     void Scroll(TScrollBarKind bar, TScrollCode code, int32_t pos) override {
-        log.push_back("scroll " + std::to_string(int(bar)) + " " + std::to_string(int(code)) + " " + std::to_string(pos));
+        log.push_back("scroll " + std::to_string(int(bar)) + " " + std::to_string(int(code)) + " " +
+                      std::to_string(pos));
     }
     void Timer(int32_t id) override { log.push_back("timer " + std::to_string(id)); }
-    TDropEffect DragOver(const std::string&, TShiftState, int32_t, int32_t) override { return TDropEffect::Copy; }
+    TDropEffect DragOver(const std::string&, TShiftState, int32_t, int32_t) override {
+        return TDropEffect::Copy;
+    }
     void DragLeave() override {}
     TDropEffect Drop(const std::string&, TShiftState, int32_t, int32_t) override { return TDropEffect::Copy; }
     void FilesDropped(const std::vector<std::string>&, int32_t, int32_t) override {}
@@ -265,7 +282,8 @@ TEST_F(ControlHost, KeysArriveAsVirtualKeysAndCharacters) {
     control.log.clear();
     control.takeKey = 'C';
     Key(Qt::Key_C, Qt::ControlModifier, "\x03");
-    EXPECT_EQ(control.log, (std::vector<std::string>{"down 67 16384"})) << "a key that ran a command types nothing";
+    EXPECT_EQ(control.log, (std::vector<std::string>{"down 67 16384"}))
+        << "a key that ran a command types nothing";
     control.log.clear();
     Key(Qt::Key_Return, Qt::NoModifier, "\r");
     Key(Qt::Key_Escape, Qt::NoModifier, "\x1b");
@@ -283,11 +301,11 @@ TEST_F(ControlHost, KeysArriveAsVirtualKeysAndCharacters) {
 TEST_F(ControlHost, MouseAndScrollBarsAreForwarded) {
     control.log.clear();
     QPointF p(12, 7);
-    QMouseEvent press(QEvent::MouseButtonPress, p, host.viewport()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
-                      Qt::ShiftModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, p, host.viewport()->mapToGlobal(p), Qt::LeftButton,
+                      Qt::LeftButton, Qt::ShiftModifier);
     QApplication::sendEvent(host.viewport(), &press);
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, p, host.viewport()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, p, host.viewport()->mapToGlobal(p), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(host.viewport(), &dbl);
     EXPECT_TRUE(control.Has("mdown 0 " + std::to_string(scShift | ssLeft) + " 12,7"));
     EXPECT_TRUE(control.Has("dbl double"));
