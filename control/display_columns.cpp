@@ -113,7 +113,8 @@ TTabColumns ParseTabColumns(std::string_view text) {
     while (true) {
         while (i < text.size() && isSeparator(text[i])) ++i;
         if (i >= text.size()) break;
-        if (!std::isdigit(static_cast<unsigned char>(text[i]))) throw ETintEdit("Tab stop column value expected");
+        if (!std::isdigit(static_cast<unsigned char>(text[i])))
+            throw ETintEdit("Tab stop column value expected");
         int64_t value = 0;
         while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
             if (value < 100000000) value = value * 10 + (text[i] - '0');

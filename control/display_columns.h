@@ -30,9 +30,9 @@ int32_t NextTabStop(const TTabStops& stops, int32_t column);
 // A row's characters as the helpers see them.
 struct TRowText {
     const uint8_t* chars = nullptr;
-    int32_t length = 0;       // characters, the trailing CR included
-    bool hasTab = false;      // row flag 4
-    bool moreRows = false;    // another row follows this one
+    int32_t length = 0;     // characters, the trailing CR included
+    bool hasTab = false;    // row flag 4
+    bool moreRows = false;  // another row follows this one
 
     bool EndsInCR() const { return length > 0 && chars[length - 1] == 13; }
 };

@@ -213,9 +213,9 @@ void TCustomTintEdit::LoadFromStream(TStream& stream) {
 }
 
 void TCustomTintEdit::SaveToStream(TStream& stream) {
-    TWParam form = saveFormat_ == sfUNIX ? SMS_LF
-                   : saveFormat_ == sfRTF ? SMS_RTF
-                   : saveFormat_ == sfHTML ? SMS_HTML
+    TWParam form = saveFormat_ == sfUNIX      ? SMS_LF
+                   : saveFormat_ == sfRTF     ? SMS_RTF
+                   : saveFormat_ == sfHTML    ? SMS_HTML
                    : SelLineStyle() == lsCRLF ? SMS_CRLF
                                               : 0;
     Perform(SMM_SAVESTREAM, form, reinterpret_cast<TLParam>(&stream));

@@ -47,7 +47,8 @@ TLResult TCustomTintEdit::DoCopy() {
     // Copying nothing leaves the clipboard as it is rather than emptying it.
     if (a == b) return 0;
     std::vector<std::pair<TClipFormat, std::string>> items;
-    if (clipCopyFormats_ & smTEXT) items.emplace_back(TClipFormat::Text, store_->GetText(a, b, TLineBreak::CRLF));
+    if (clipCopyFormats_ & smTEXT)
+        items.emplace_back(TClipFormat::Text, store_->GetText(a, b, TLineBreak::CRLF));
     if ((clipCopyFormats_ & smRTF) && rtfWriter_) items.emplace_back(TClipFormat::Rtf, rtfWriter_(a, b));
     if (items.empty()) return 0;
     clip->SetData(items);
@@ -75,9 +76,12 @@ TLResult TCustomTintEdit::DoPaste() {
     types |= stFromClipboard;
     if (OnDataDrop) OnDataDrop(*this, types);
     std::optional<std::string> data;
-    if (types & stText) data = clip->GetText(TClipFormat::Text);
-    else if (types & stHTML) data = clip->GetText(TClipFormat::Html);
-    else return 0;
+    if (types & stText)
+        data = clip->GetText(TClipFormat::Text);
+    else if (types & stHTML)
+        data = clip->GetText(TClipFormat::Html);
+    else
+        return 0;
     if (!data) return 0;
     // The clipboard block ends at its first NUL, as a C string does.
     std::string text = data->substr(0, data->find('\0'));

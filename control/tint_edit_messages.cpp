@@ -51,7 +51,8 @@ TLResult TCustomTintEdit::Dispatch(uint32_t msg, TWParam wParam, TLParam lParam)
         case EM_GETSEL: {
             if (wParam) *reinterpret_cast<int32_t*>(wParam) = anchor_;
             if (lParam) *reinterpret_cast<int32_t*>(lParam) = caret_;
-            return static_cast<TLResult>(MakeLong(static_cast<uint32_t>(anchor_), static_cast<uint32_t>(caret_)));
+            return static_cast<TLResult>(
+                MakeLong(static_cast<uint32_t>(anchor_), static_cast<uint32_t>(caret_)));
         }
         case EM_SETSEL: {
             int32_t a = AsInt(wParam), c = AsInt(lParam);
@@ -229,7 +230,8 @@ TLResult TCustomTintEdit::DoGetTextLength() {
 
 TLResult TCustomTintEdit::DoGetLine(int32_t row, char* buffer) {
     if (!buffer) return 0;
-    size_t capacity = static_cast<uint8_t>(buffer[0]) | (static_cast<size_t>(static_cast<uint8_t>(buffer[1])) << 8);
+    size_t capacity =
+        static_cast<uint8_t>(buffer[0]) | (static_cast<size_t>(static_cast<uint8_t>(buffer[1])) << 8);
     if (row < 0 || row >= store_->RowCount()) return 0;
     TLineNode* node = store_->RowAt(row);
     size_t length = node->EndsInCR() ? node->length - 1u : node->length;
@@ -295,9 +297,12 @@ TLResult TCustomTintEdit::DoLoadStream(TStream* stream) {
 
 TLResult TCustomTintEdit::DoSaveStream(TWParam form, TStream* stream) {
     TSaveFormat format = sfTEXT;
-    if (form & SMS_RTF) format = sfRTF;
-    else if (form & SMS_HTML) format = sfHTML;
-    else if (form & SMS_LF) format = sfUNIX;
+    if (form & SMS_RTF)
+        format = sfRTF;
+    else if (form & SMS_HTML)
+        format = sfHTML;
+    else if (form & SMS_LF)
+        format = sfUNIX;
     // The plain form follows the bits, whatever the line style says.
     TSelLineStyle style = SelLineStyle();
     store_->SetSelLineStyle(form & SMS_CRLF ? lsCRLF : lsLF);

@@ -67,10 +67,18 @@ void TCustomTintEdit::MouseDown(keys::TMouseButton button, keys::TShiftState shi
     uint32_t now = host_->TickCount();
     bool quick = now - lastClickTick_ <= host_->DoubleClickTime();
     switch (clickCount_) {
-        case 1: clickCount_ = quick ? 2 : 1; break;
-        case 2: clickCount_ = quick ? 3 : 1; break;
-        case 3: clickCount_ = 4; break;
-        default: clickCount_ = 1; break;
+        case 1:
+            clickCount_ = quick ? 2 : 1;
+            break;
+        case 2:
+            clickCount_ = quick ? 3 : 1;
+            break;
+        case 3:
+            clickCount_ = 4;
+            break;
+        default:
+            clickCount_ = 1;
+            break;
     }
     lastClickTick_ = now;
 
@@ -113,7 +121,8 @@ void TCustomTintEdit::MouseDown(keys::TMouseButton button, keys::TShiftState shi
     int32_t clickedRow = RowOfOffset(offset);
     if (!(shift & keys::scShift)) {
         int32_t selStart = std::min(anchor_, caret_), selEnd = std::max(anchor_, caret_);
-        if ((clickCount_ == 1 || clickCount_ == 4) && selStart != selEnd && offset >= selStart && offset <= selEnd) {
+        if ((clickCount_ == 1 || clickCount_ == 4) && selStart != selEnd && offset >= selStart &&
+            offset <= selEnd) {
             // Inside the selection: it stays until the button comes up without a move.
             pendingDrag_ = true;
             pendingDragOffset_ = offset;
@@ -134,7 +143,8 @@ void TCustomTintEdit::MouseDown(keys::TMouseButton button, keys::TShiftState shi
     } else {
         // Shift+click moves the nearer end: the start when the click is before it.
         int32_t selStart = std::min(anchor_, caret_), selEnd = std::max(anchor_, caret_);
-        TSelectionPair pair = offset < selStart ? TSelectionPair{selEnd, offset} : TSelectionPair{selStart, offset};
+        TSelectionPair pair =
+            offset < selStart ? TSelectionPair{selEnd, offset} : TSelectionPair{selStart, offset};
         Perform(SMM_SELECTION, SMP_SET, reinterpret_cast<TLParam>(&pair));
         mouseSelecting_ = true;
         host_->SetCapture(true);
@@ -153,8 +163,10 @@ void TCustomTintEdit::MouseMove(keys::TShiftState /*shift*/, int32_t x, int32_t 
         host_->SetCapture(true);
     }
     if (marginDrag_) {
-        if (x < 2 * cellWidth_ && leftColumn_ > 0) ScrollTo(leftColumn_ - 1, topRow_);
-        else if (x > clientWidth_ - 2 * cellWidth_) ScrollTo(leftColumn_ + 1, topRow_);
+        if (x < 2 * cellWidth_ && leftColumn_ > 0)
+            ScrollTo(leftColumn_ - 1, topRow_);
+        else if (x > clientWidth_ - 2 * cellWidth_)
+            ScrollTo(leftColumn_ + 1, topRow_);
         int32_t column = ColumnAtX(std::max(x, left));
         if (column != marginDragColumn_ && column >= 1) {
             marginDragColumn_ = column;
@@ -166,10 +178,14 @@ void TCustomTintEdit::MouseMove(keys::TShiftState /*shift*/, int32_t x, int32_t 
     if (mouseSelecting_) {
         // Outside the window the view follows the mouse by one step per move.
         int32_t row = topRow_, column = leftColumn_;
-        if (y < 0 && topRow_ > 0) --row;
-        else if (y > clientHeight_) ++row;
-        if (x < left - settings_->LeftMargin() && leftColumn_ > 0) --column;
-        else if (x > clientWidth_) ++column;
+        if (y < 0 && topRow_ > 0)
+            --row;
+        else if (y > clientHeight_)
+            ++row;
+        if (x < left - settings_->LeftMargin() && leftColumn_ > 0)
+            --column;
+        else if (x > clientWidth_)
+            ++column;
         if (row != topRow_ || column != leftColumn_) ScrollTo(column, row);
         int32_t cx = std::max(x, left);
         // Below the window the caret goes to the last whole row, so that the view moves by the
@@ -181,14 +197,16 @@ void TCustomTintEdit::MouseMove(keys::TShiftState /*shift*/, int32_t x, int32_t 
     // Only cursors the control sets itself are replaced, never one the application chose.
     TCursorShape current = host_->Cursor();
     bool ours = current == TCursorShape::Default || current == TCursorShape::Arrow ||
-                current == TCursorShape::IBeam || current == TCursorShape::HSplit || current == TCursorShape::VSplit;
+                current == TCursorShape::IBeam || current == TCursorShape::HSplit ||
+                current == TCursorShape::VSplit;
     if (ours)
-        host_->SetCursor(x < left ? TCursorShape::Default
+        host_->SetCursor(x < left          ? TCursorShape::Default
                          : overMarginLine_ ? TCursorShape::HSplit
                                            : TCursorShape::IBeam);
 }
 
-void TCustomTintEdit::MouseUp(keys::TMouseButton button, keys::TShiftState /*shift*/, int32_t /*x*/, int32_t /*y*/) {
+void TCustomTintEdit::MouseUp(keys::TMouseButton button, keys::TShiftState /*shift*/, int32_t /*x*/,
+                              int32_t /*y*/) {
     if (button != keys::TMouseButton::Left) return;
     if (pendingDrag_) {
         pendingDrag_ = false;
@@ -198,8 +216,10 @@ void TCustomTintEdit::MouseUp(keys::TMouseButton button, keys::TShiftState /*shi
     if (host_) host_->SetCapture(false);
     if (marginDrag_) {
         marginDrag_ = false;
-        if (marginDragIsRight_) SetRightMargin(marginDragColumn_);
-        else SetWrapAtColumn(marginDragColumn_);
+        if (marginDragIsRight_)
+            SetRightMargin(marginDragColumn_);
+        else
+            SetWrapAtColumn(marginDragColumn_);
         InvalidateAll();
     }
 }

@@ -172,7 +172,8 @@ void TCustomTintEdit::RenderRows(TSurface& surface, const TRect& area) {
     bool gutterShown = HasOption(smoShowGutter) && settings_->GutterWidth() > 0;
     int32_t margin = settings_->LeftMargin();
     int32_t left = TextLeftEdge();
-    TColor marginColor = settings_->MarginColorFlag() ? settings_->StyleBackground(0) : settings_->MarginColor();
+    TColor marginColor =
+        settings_->MarginColorFlag() ? settings_->StyleBackground(0) : settings_->MarginColor();
     TColor defaultBack = settings_->StyleBackground(0);
     if (!host_->Enabled()) defaultBack = kDisabledBack;
 
@@ -197,7 +198,8 @@ void TCustomTintEdit::RenderRows(TSurface& surface, const TRect& area) {
     }
 }
 
-void TCustomTintEdit::PaintGutter(TSurface& surface, TLineNode* row, int32_t y, int32_t lineNo, bool startsLine) {
+void TCustomTintEdit::PaintGutter(TSurface& surface, TLineNode* row, int32_t y, int32_t lineNo,
+                                  bool startsLine) {
     int32_t width = settings_->GutterWidth();
     std::unique_ptr<TSurface> bitmap = surface.CreateCompatible(width, rowHeight_);
     TSurface& g = bitmap ? *bitmap : surface;
@@ -206,7 +208,8 @@ void TCustomTintEdit::PaintGutter(TSurface& surface, TLineNode* row, int32_t y, 
     g.FillRect(Bounds(0, oy, width, rowHeight_), gutterColor);
     if (width > 9) g.Line(width - 2, oy, width - 2, oy + rowHeight_, TPen{clWhite});
     uint16_t marks = row ? row->marks : 0;
-    uint32_t shown = marks & (HasOption(smoShowWrapGlyph) ? 0xFFFFu : static_cast<uint32_t>(~kMarkContinuation & 0xFFFF));
+    uint32_t shown =
+        marks & (HasOption(smoShowWrapGlyph) ? 0xFFFFu : static_cast<uint32_t>(~kMarkContinuation & 0xFFFF));
     int bit = HighestBit(shown);
     if (bit >= 0) {
         const TImage& img = bit == 12 ? WrapGlyph() : GutterGlyph(bit);
@@ -303,7 +306,8 @@ void TCustomTintEdit::PaintRow(TSurface& surface, TLineNode* row, int32_t rowSta
         if (fixedPitch_) {
             width = count * advance_;
         } else {
-            TSize ext = surface.TextExtent(std::string_view(&text[static_cast<size_t>(col)], static_cast<size_t>(count)));
+            TSize ext = surface.TextExtent(
+                std::string_view(&text[static_cast<size_t>(col)], static_cast<size_t>(count)));
             width = ext.Width + surface.TextMetrics().Overhang;
         }
         if (x + width > right) {
@@ -312,8 +316,9 @@ void TCustomTintEdit::PaintRow(TSurface& surface, TLineNode* row, int32_t rowSta
             if (keep < count) {
                 count = keep;
                 width = fixedPitch_ ? count * advance_
-                                    : surface.TextExtent(std::string_view(&text[static_cast<size_t>(col)],
-                                                                          static_cast<size_t>(count)))
+                                    : surface
+                                          .TextExtent(std::string_view(&text[static_cast<size_t>(col)],
+                                                                       static_cast<size_t>(count)))
                                           .Width;
             }
         }
@@ -333,7 +338,8 @@ void TCustomTintEdit::PaintRow(TSurface& surface, TLineNode* row, int32_t rowSta
     if (x < right) {
         TColor back = selShown && selPastEnd ? selBack : settings_->StyleBackground(0);
         if (!(selShown && selPastEnd) && !enabled) back = kDisabledBack;
-        if (!(selShown && selPastEnd) && highlight && row->backColor != -1) back = static_cast<TColor>(row->backColor);
+        if (!(selShown && selPastEnd) && highlight && row->backColor != -1)
+            back = static_cast<TColor>(row->backColor);
         (void)lastBack;
         surface.FillRect(TRect{x, y, right, y + rowHeight_}, back);
     }

@@ -62,30 +62,60 @@ void TCustomTintEdit::DoScroll(TScrollBarKind bar, int32_t code, int32_t pos) {
         int32_t page = cellWidth_ > 0 ? clientWidth_ / cellWidth_ : 1;
         int32_t column = leftColumn_;
         switch (code) {
-            case SB_LINEUP: --column; break;
-            case SB_LINEDOWN: ++column; break;
-            case SB_PAGEUP: column -= page; break;
-            case SB_PAGEDOWN: column += page; break;
+            case SB_LINEUP:
+                --column;
+                break;
+            case SB_LINEDOWN:
+                ++column;
+                break;
+            case SB_PAGEUP:
+                column -= page;
+                break;
+            case SB_PAGEDOWN:
+                column += page;
+                break;
             case SB_THUMBTRACK:
-            case SB_THUMBPOSITION: column = pos; break;
-            case SB_TOP: column = 0; break;
-            case SB_BOTTOM: column = WidestColumns(); break;
-            default: return;
+            case SB_THUMBPOSITION:
+                column = pos;
+                break;
+            case SB_TOP:
+                column = 0;
+                break;
+            case SB_BOTTOM:
+                column = WidestColumns();
+                break;
+            default:
+                return;
         }
         ScrollTo(std::max(0, column), topRow_);
     } else {
         int32_t page = rowHeight_ > 0 ? clientHeight_ / rowHeight_ : 1;
         int32_t row = topRow_;
         switch (code) {
-            case SB_LINEUP: --row; break;
-            case SB_LINEDOWN: ++row; break;
-            case SB_PAGEUP: row -= page; break;
-            case SB_PAGEDOWN: row += page; break;
+            case SB_LINEUP:
+                --row;
+                break;
+            case SB_LINEDOWN:
+                ++row;
+                break;
+            case SB_PAGEUP:
+                row -= page;
+                break;
+            case SB_PAGEDOWN:
+                row += page;
+                break;
             case SB_THUMBTRACK:
-            case SB_THUMBPOSITION: row = pos * VerticalScale(); break;
-            case SB_TOP: row = 0; break;
-            case SB_BOTTOM: row = store_->RowCount() - 1; break;
-            default: return;
+            case SB_THUMBPOSITION:
+                row = pos * VerticalScale();
+                break;
+            case SB_TOP:
+                row = 0;
+                break;
+            case SB_BOTTOM:
+                row = store_->RowCount() - 1;
+                break;
+            default:
+                return;
         }
         ScrollTo(leftColumn_, std::max(0, row));
     }
@@ -118,7 +148,8 @@ void TCustomTintEdit::ScrollCaretIntoView() {
     // Wrapped text fits the window: a caret that fits at column 0 brings the view back there.
     if (WordWrap() && column < visibleColumns_) leftColumn_ = 0;
     if (topRow_ != oldTop || leftColumn_ != oldLeft) {
-        if (!store_->Empty()) store_->SetCachedRow(store_->RowAt(topRow_), topRow_, store_->RowStart(topRow_));
+        if (!store_->Empty())
+            store_->SetCachedRow(store_->RowAt(topRow_), topRow_, store_->RowStart(topRow_));
         fullRepaint_ = true;
         AddChange(ckView);
         UpdateScrollBars();

@@ -38,7 +38,8 @@ std::string TTintEditStrings::Get(int32_t index) {
     std::vector<char> buf(kLineBuffer + 1, 0);
     buf[0] = static_cast<char>(kLineBuffer & 0xFF);
     buf[1] = static_cast<char>((kLineBuffer >> 8) & 0xFF);
-    TLResult n = edit_.Perform(EM_GETLINE, static_cast<TWParam>(index), reinterpret_cast<TLParam>(buf.data()));
+    TLResult n =
+        edit_.Perform(EM_GETLINE, static_cast<TWParam>(index), reinterpret_cast<TLParam>(buf.data()));
     return std::string(buf.data(), static_cast<size_t>(n));
 }
 
@@ -69,8 +70,9 @@ void TTintEditStrings::Delete(int32_t index) {
     int32_t count = Count();
     if (index < 0 || index >= count) return;
     int32_t start = static_cast<int32_t>(edit_.Perform(EM_LINEINDEX, static_cast<TWParam>(index)));
-    int32_t end = index + 1 < count ? static_cast<int32_t>(edit_.Perform(EM_LINEINDEX, static_cast<TWParam>(index + 1)))
-                                    : edit_.CharCount();
+    int32_t end = index + 1 < count
+                      ? static_cast<int32_t>(edit_.Perform(EM_LINEINDEX, static_cast<TWParam>(index + 1)))
+                      : edit_.CharCount();
     edit_.Perform(EM_SETSEL, static_cast<TWParam>(start), end);
     edit_.Perform(EM_REPLACESEL, 0, reinterpret_cast<TLParam>(""));
 }

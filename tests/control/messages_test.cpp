@@ -165,7 +165,9 @@ TEST_F(ControlTest, ModifiedTrueOnAnUnchangedControlStaysFalse) {
 
 TEST_F(ControlTest, TextChangeReportsStartAndExtent) {
     std::vector<std::pair<int32_t, int32_t>> seen;
-    edit.OnTextChange = [&](TCustomTintEdit&, int32_t start, int32_t extent) { seen.emplace_back(start, extent); };
+    edit.OnTextChange = [&](TCustomTintEdit&, int32_t start, int32_t extent) {
+        seen.emplace_back(start, extent);
+    };
     SetText("abcdef");
     seen.clear();
     Select(2, 2);
@@ -411,7 +413,9 @@ namespace {
 
 TEST_F(ControlTest, ALoadReportsTheWholeTextOnce) {
     std::vector<std::pair<int32_t, int32_t>> seen;
-    edit.OnTextChange = [&](TCustomTintEdit&, int32_t start, int32_t extent) { seen.emplace_back(start, extent); };
+    edit.OnTextChange = [&](TCustomTintEdit&, int32_t start, int32_t extent) {
+        seen.emplace_back(start, extent);
+    };
     SetText("old");
     seen.clear();
     std::string big(20000, 'a');  // more than one 8192-byte block

@@ -209,10 +209,13 @@ TEST_F(ControlTest, ReadOnlyRefusesCutAndPaste) {
 }
 
 TEST_F(ControlTest, PasteOfHtmlFollowsTheSourceTypes) {
-    const std::string html = "Version:0.9\r\n<html><!--StartFragment-->bold text here, long enough<!--EndFragment--></html>";
+    const std::string html =
+        "Version:0.9\r\n<html><!--StartFragment-->bold text here, long enough<!--EndFragment--></html>";
     host.MemoryClipboard().SetText(TClipFormat::Html, html);
     edit.PasteFromClipboard();
-    EXPECT_EQ(edit.Text(), "Version:0.9\r\n<html><!--StartFragment-->bold text here, long enough<!--EndFragment--></html>");
+    EXPECT_EQ(
+        edit.Text(),
+        "Version:0.9\r\n<html><!--StartFragment-->bold text here, long enough<!--EndFragment--></html>");
 
     edit.Clear();
     TSourceTypes seen = 0;

@@ -177,7 +177,8 @@ TEST_F(PaintTest, CaretIsTwoPixelsInInsertModeAtTheCaretOffset) {
 TEST_F(PaintTest, HiddenSelectionWithoutFocus) {
     edit.FocusOut();
     edit.Paint(surface, TRect{0, 0, 640, 480});
-    for (const TDrawCall& c : surface.CallsOf(TDrawKind::Text)) EXPECT_NE(c.BkColor, edit.SelTextBack()) << c.Text;
+    for (const TDrawCall& c : surface.CallsOf(TDrawKind::Text))
+        EXPECT_NE(c.BkColor, edit.SelTextBack()) << c.Text;
     EXPECT_FALSE(host.Caret().Exists);
 
     edit.SetHideSelection(false);

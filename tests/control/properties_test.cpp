@@ -118,7 +118,8 @@ TEST_F(ControlTest, OptionsWordAndPublishedSet) {
     EXPECT_EQ(edit.OptionWord(), OptionMask(smoLineNumbers) | OptionMask(smoShowGutter));
     EXPECT_FALSE(edit.WordWrap());
     edit.SetWordWrap(true);
-    EXPECT_EQ(edit.OptionWord(), OptionMask(smoLineNumbers) | OptionMask(smoShowGutter) | OptionMask(smoWordWrap));
+    EXPECT_EQ(edit.OptionWord(),
+              OptionMask(smoLineNumbers) | OptionMask(smoShowGutter) | OptionMask(smoWordWrap));
     // Without the gutter the text starts at the margin.
     edit.SetOptions(TSMOptions{});
     EXPECT_EQ(edit.TextLeftEdge(), 2);
@@ -188,7 +189,8 @@ TEST(DisplayColumns, TabsLandOnTheStopsThenOnTheDefaultWidth) {
 TEST(DisplayColumns, IndexAndColumnStepBothWays) {
     TTabStops stops(ParseTabColumns("5 9"), 4);
     const std::string text = "a\tb\tc\r";
-    TRowText row{reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()), true, true};
+    TRowText row{reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()), true,
+                 true};
     struct Case {
         int32_t index, column;
     };
@@ -216,7 +218,8 @@ TEST(DisplayColumns, IndexAndColumnStepBothWays) {
 
 TEST(DisplayColumns, AWideRowIsExpandedWhole) {
     std::string text(1500, '\t');
-    TRowText row{reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()), true, false};
+    TRowText row{reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()), true,
+                 false};
     TDisplayRow d;
     d.Expand(row, TTabStops());
     EXPECT_EQ(d.Length(), 6000);
