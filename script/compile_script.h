@@ -27,7 +27,8 @@ void CompileScript(TTintEditParser& parser, const std::string& scriptText, const
 
 // As above, with the key map, auto-replace and template sections written through stores.
 void CompileScript(TTintEditParser& parser, const std::string& scriptText, const TScriptFiles& files,
-                   const std::string& includeFolder, TScriptStores& stores, TScriptPosition* reached = nullptr);
+                   const std::string& includeFolder, TScriptStores& stores,
+                   TScriptPosition* reached = nullptr);
 
 // Reads the script file and compiles it with its own folder as the include folder. A file that
 // cannot be read raises EFOpenError.

@@ -31,18 +31,47 @@ TSM_CharGroup RecogniserFirstChars(int recogniser) {
         g.AddRange('a', 'z');
     };
     switch (recogniser) {
-        case 10: letters(); g.AddChar('_'); break;
-        case 11: g.AddChar('.'); digits(); break;
-        case 12: g.AddChar('\''); break;
-        case 13: g.AddChar('"'); break;
-        case 14: g.AddChar('\''); break;
-        case 15: g.AddChar('+'); g.AddChar('-'); g.AddChar('.'); digits(); break;
-        case 16: digits(); break;
-        case 17: digits(); letters(); break;
-        case 18: g.AddChar('"'); break;
-        case 19: g.AddChar('/'); break;
-        case 20: g.AddChar('\''); break;
-        default: break;
+        case 10:
+            letters();
+            g.AddChar('_');
+            break;
+        case 11:
+            g.AddChar('.');
+            digits();
+            break;
+        case 12:
+            g.AddChar('\'');
+            break;
+        case 13:
+            g.AddChar('"');
+            break;
+        case 14:
+            g.AddChar('\'');
+            break;
+        case 15:
+            g.AddChar('+');
+            g.AddChar('-');
+            g.AddChar('.');
+            digits();
+            break;
+        case 16:
+            digits();
+            break;
+        case 17:
+            digits();
+            letters();
+            break;
+        case 18:
+            g.AddChar('"');
+            break;
+        case 19:
+            g.AddChar('/');
+            break;
+        case 20:
+            g.AddChar('\'');
+            break;
+        default:
+            break;
     }
     return g;
 }
@@ -52,7 +81,8 @@ TSM_CharGroup RecogniserFirstChars(int recogniser) {
 TScriptCompiler::TScriptCompiler(TScriptTables& tables, TSM_Settings& settings, TScriptStores& stores)
     : tables_(tables), settings_(settings), stores_(stores) {}
 
-void TScriptCompiler::Compile(const std::string& script, const std::string& folder, const TScriptFiles& files) {
+void TScriptCompiler::Compile(const std::string& script, const std::string& folder,
+                              const TScriptFiles& files) {
     tables_.Clear();
     settings_.Reset();
     caseFlag_ = 0;
@@ -63,19 +93,44 @@ void TScriptCompiler::Compile(const std::string& script, const std::string& fold
         Next();
         while (tok_ != tkEof) {
             switch (tok_) {
-                case tkLanguage: SectionLanguage(); break;
-                case tkWords: SectionWords(); break;
-                case tkHandlers: SectionHandlers(); break;
-                case tkTokens: SectionTokens(); break;
-                case tkMap: SectionMap(); break;
-                case tkEffects: SectionEffects(); break;
-                case tkStates: SectionStates(false); break;
-                case tkContainers: SectionStates(true); break;
-                case tkKeys: SectionKeys(); break;
-                case tkAutoReplace: SectionAutoReplace(); break;
-                case tkTemplates: SectionTemplates(); break;
-                case tkKwTables: SectionKwTables(); break;
-                default: Error(kMsgScriptSyntaxError);
+                case tkLanguage:
+                    SectionLanguage();
+                    break;
+                case tkWords:
+                    SectionWords();
+                    break;
+                case tkHandlers:
+                    SectionHandlers();
+                    break;
+                case tkTokens:
+                    SectionTokens();
+                    break;
+                case tkMap:
+                    SectionMap();
+                    break;
+                case tkEffects:
+                    SectionEffects();
+                    break;
+                case tkStates:
+                    SectionStates(false);
+                    break;
+                case tkContainers:
+                    SectionStates(true);
+                    break;
+                case tkKeys:
+                    SectionKeys();
+                    break;
+                case tkAutoReplace:
+                    SectionAutoReplace();
+                    break;
+                case tkTemplates:
+                    SectionTemplates();
+                    break;
+                case tkKwTables:
+                    SectionKwTables();
+                    break;
+                default:
+                    Error(kMsgScriptSyntaxError);
             }
         }
         Finish();
@@ -123,7 +178,9 @@ void TScriptCompiler::MarkEntry() {
 
 void TScriptCompiler::EntryError(int messageId) const { EntryError(LoadStr(messageId)); }
 
-void TScriptCompiler::EntryError(const std::string& text) const { reader_->ErrorAt(text, entryLine_, entryColumn_); }
+void TScriptCompiler::EntryError(const std::string& text) const {
+    reader_->ErrorAt(text, entryLine_, entryColumn_);
+}
 
 void TScriptCompiler::RangeError(int low, int high) const {
     throw ETintEdit(Format(LoadStr(kMsgRangeError), low, high));
@@ -139,9 +196,12 @@ int32_t TScriptCompiler::ExpressionAt(int depth) {
         if (op != tkPlus && op != tkMinus && op != tkOr) break;
         Next();
         uint32_t rhs = static_cast<uint32_t>(Term(depth));
-        if (op == tkPlus) value += rhs;
-        else if (op == tkMinus) value -= rhs;
-        else value |= rhs;
+        if (op == tkPlus)
+            value += rhs;
+        else if (op == tkMinus)
+            value -= rhs;
+        else
+            value |= rhs;
     }
     return static_cast<int32_t>(value);
 }
@@ -244,12 +304,24 @@ void TScriptCompiler::SectionLanguage() {
         }
         Expect(tkEquals, kMsgEqualsExpected);
         switch (key) {
-            case tkName: settings_.SetLanguageName(StringValue().substr(0, kLanguageNameMax)); break;
-            case tkCase: caseFlag_ = Expression(); break;
-            case tkOptions: settings_.SetOptionWord(static_cast<uint32_t>(Expression())); break;
-            case tkExampleText: settings_.SetExampleText(StringValue()); break;
-            case tkWordWrapColumn: settings_.SetWrapColumn(static_cast<uint16_t>(Expression())); break;
-            case tkGutter: settings_.SetGutterWidth(Expression()); break;
+            case tkName:
+                settings_.SetLanguageName(StringValue().substr(0, kLanguageNameMax));
+                break;
+            case tkCase:
+                caseFlag_ = Expression();
+                break;
+            case tkOptions:
+                settings_.SetOptionWord(static_cast<uint32_t>(Expression()));
+                break;
+            case tkExampleText:
+                settings_.SetExampleText(StringValue());
+                break;
+            case tkWordWrapColumn:
+                settings_.SetWrapColumn(static_cast<uint16_t>(Expression()));
+                break;
+            case tkGutter:
+                settings_.SetGutterWidth(Expression());
+                break;
             case tkAnchor: {
                 TStateSet set = ExprOrSet();
                 if (set.Empty()) set.Include(0);
@@ -262,25 +334,47 @@ void TScriptCompiler::SectionLanguage() {
                 settings_.SetIndentStep(v);
                 break;
             }
-            case tkWrapOverride: settings_.SetWrapOverride(StringValue().substr(0, 35)); break;
-            case tkStartState: tables_.DefaultStartStates = ExprOrSet(); break;
+            case tkWrapOverride:
+                settings_.SetWrapOverride(StringValue().substr(0, 35));
+                break;
+            case tkStartState:
+                tables_.DefaultStartStates = ExprOrSet();
+                break;
             case tkSelTextColor:
             case tkSelTextBack:
             case tkGutterColor:
-            case tkMarginColor: LanguageColour(key); break;
-            case tkRightMargin: settings_.SetRightMargin(Expression()); break;
-            case tkFontName: settings_.SetFontName(StringValue()); break;
-            case tkFontSize: settings_.SetFontSize(Expression()); break;
-            case tkFontCharset: settings_.SetCharset(static_cast<uint8_t>(ByteExpression())); break;
+            case tkMarginColor:
+                LanguageColour(key);
+                break;
+            case tkRightMargin:
+                settings_.SetRightMargin(Expression());
+                break;
+            case tkFontName:
+                settings_.SetFontName(StringValue());
+                break;
+            case tkFontSize:
+                settings_.SetFontSize(Expression());
+                break;
+            case tkFontCharset:
+                settings_.SetCharset(static_cast<uint8_t>(ByteExpression()));
+                break;
             case tkTabColumns:
                 if (tok_ != tkString) Error(kMsgStringValueExpected);
                 TabColumns(reader_->StringValue());
                 Next();
                 break;
-            case tkTabDefault: settings_.SetTabDefault(Expression()); break;
-            case tkContextStates: ContextStates(); break;
-            case tkBoundStates: tables_.ContinueStates = ExprOrSet(); break;
-            case tkMarginWidth: settings_.SetLeftMargin(Expression()); break;
+            case tkTabDefault:
+                settings_.SetTabDefault(Expression());
+                break;
+            case tkContextStates:
+                ContextStates();
+                break;
+            case tkBoundStates:
+                tables_.ContinueStates = ExprOrSet();
+                break;
+            case tkMarginWidth:
+                settings_.SetLeftMargin(Expression());
+                break;
             case tkGutterFontName: {
                 TFontDesc f = settings_.GutterFont();
                 f.Name = StringValue();
@@ -299,8 +393,11 @@ void TScriptCompiler::SectionLanguage() {
                 settings_.SetGutterFont(f);
                 break;
             }
-            case tkGutterFontStyle: GutterFontStyle(); break;
-            default: break;
+            case tkGutterFontStyle:
+                GutterFontStyle();
+                break;
+            default:
+                break;
         }
     }
 }
@@ -445,11 +542,14 @@ void TScriptCompiler::SectionWords() {
         int32_t token = ByteExpression();
         TStateSet states{0};
         if (tok_ == tkLBracket) states = ValueSet();
-        if (!tables_.AddKeyword(word, caseFlag_ != 0, token, states, follow)) EntryError(kMsgDuplicateWordEntry);
+        if (!tables_.AddKeyword(word, caseFlag_ != 0, token, states, follow))
+            EntryError(kMsgDuplicateWordEntry);
         bool existed = tables_.Effects[token] != nullptr;
         TStateEffect& effect = tables_.EnsureEffect(token);
-        if (existed) effect.ValidIn |= states;
-        else effect.ValidIn = TStateSet{0} | states;
+        if (existed)
+            effect.ValidIn |= states;
+        else
+            effect.ValidIn = TStateSet{0} | states;
     }
 }
 
@@ -648,8 +748,10 @@ void TScriptCompiler::TokenEntry(TStartTable& table, const TStateSet& defaultSta
     for (int c = 0; c < 256; ++c) {
         if (!startGroup.Contains(static_cast<uint8_t>(c))) continue;
         if (table.Entries[c]) EntryError(kMsgAmbiguousStartSet);
-        if (!ranges.empty() && ranges.back().second == c - 1) ranges.back().second = c;
-        else ranges.emplace_back(c, c);
+        if (!ranges.empty() && ranges.back().second == c - 1)
+            ranges.back().second = c;
+        else
+            ranges.emplace_back(c, c);
     }
     for (const auto& [first, last] : ranges)
         for (const TStartAlternative& alt : table.Alternatives)
@@ -657,8 +759,8 @@ void TScriptCompiler::TokenEntry(TStartTable& table, const TStateSet& defaultSta
     auto shared = std::make_shared<TStartEntry>(entry);
     for (const auto& [first, last] : ranges) {
         for (int c = first; c <= last; ++c) table.Entries[c] = shared;
-        table.Alternatives.push_back(TStartAlternative{static_cast<uint16_t>(first), static_cast<uint16_t>(last),
-                                                       std::make_shared<TStartEntry>(entry)});
+        table.Alternatives.push_back(TStartAlternative{
+            static_cast<uint16_t>(first), static_cast<uint16_t>(last), std::make_shared<TStartEntry>(entry)});
     }
 }
 
@@ -746,8 +848,10 @@ void TScriptCompiler::SectionStates(bool containers) {
             }
             Next();
         }
-        if (containers) effect.OneShot = 1;
-        else effect.StackOps = ops;
+        if (containers)
+            effect.OneShot = 1;
+        else
+            effect.StackOps = ops;
     }
 }
 
@@ -773,10 +877,14 @@ uint16_t TScriptCompiler::KeySpec(bool withSecond, uint16_t& second) {
     if (tok_ == tkLBracket) {
         Next();
         for (;;) {
-            if (tok_ == tkShift) modifiers |= kChordShift;
-            else if (tok_ == tkCtrl) modifiers |= kChordCtrl;
-            else if (tok_ == tkAlt) modifiers |= kChordAlt;
-            else if (tok_ != tkComma) break;
+            if (tok_ == tkShift)
+                modifiers |= kChordShift;
+            else if (tok_ == tkCtrl)
+                modifiers |= kChordCtrl;
+            else if (tok_ == tkAlt)
+                modifiers |= kChordAlt;
+            else if (tok_ != tkComma)
+                break;
             Next();
         }
         Expect(tkRBracket, kMsgCloseBracketExpected);

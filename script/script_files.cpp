@@ -1,8 +1,9 @@
 // Access to the files a syntax script includes.
 #include "script/script_files.h"
 
-#include <fstream>
 #include <sys/stat.h>
+
+#include <fstream>
 
 namespace tintora {
 

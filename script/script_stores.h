@@ -22,7 +22,8 @@ public:
     virtual void SetActKeys(const std::string& text) = 0;
 
     virtual void ClearTemplates() = 0;
-    virtual void AddTemplate(const std::string& name, const std::string& description, const std::string& text) = 0;
+    virtual void AddTemplate(const std::string& name, const std::string& description,
+                             const std::string& text) = 0;
     virtual void SetTemplateHotKey(uint16_t chord) = 0;
 };
 

@@ -36,8 +36,8 @@ uint16_t TScriptTables::RegisterGroup(const TSM_CharGroup& group) {
     return static_cast<uint16_t>(Groups.Add(group));
 }
 
-bool TScriptTables::AddKeyword(const std::string& word, bool caseSensitive, int32_t token, const TStateSet& states,
-                               uint16_t followGroup) {
+bool TScriptTables::AddKeyword(const std::string& word, bool caseSensitive, int32_t token,
+                               const TStateSet& states, uint16_t followGroup) {
     if (!word.empty()) {
         std::vector<size_t>& same = keywordIndex_[caseSensitive ? word : FoldCase(word)];
         for (size_t i : same)

@@ -192,10 +192,9 @@ std::vector<std::pair<std::string, std::string>> BuildMacros() {
     for (int k = 1; k <= 12; ++k) m.push_back({"F" + std::to_string(k), std::to_string(111 + k)});
     // Editor commands in code order; the bookmark commands are numbered families.
     static const char* const kCommands[] = {
-        "caLEFT",     "caRIGHT",    "caLINEHOME", "caLINEEND", "caUP",        "caDOWN",
-        "caPAGEUP",   "caPAGEDOWN", "caWORDLEFT", "caWORDRIGHT", "caDOCSTART", "caDOCEND",
-        "caCUT",      "caCOPY",     "caPASTE",    "caDELETE",  "caBACKSPACE", "caBLOCKIND",
-        "caBLOCKUND", "caINSTOGGLE"};
+        "caLEFT",     "caRIGHT",    "caLINEHOME",  "caLINEEND",  "caUP",       "caDOWN",     "caPAGEUP",
+        "caPAGEDOWN", "caWORDLEFT", "caWORDRIGHT", "caDOCSTART", "caDOCEND",   "caCUT",      "caCOPY",
+        "caPASTE",    "caDELETE",   "caBACKSPACE", "caBLOCKIND", "caBLOCKUND", "caINSTOGGLE"};
     int code = 0;
     for (const char* name : kCommands) m.push_back({name, std::to_string(code++)});
     for (int k = 0; k < 10; ++k) m.push_back({"caSETBOOKMARK" + std::to_string(k), std::to_string(20 + k)});

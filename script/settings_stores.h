@@ -23,7 +23,8 @@ public:
     void AddReplacement(const std::string& word, const std::string& replacement) override;
     void SetActKeys(const std::string& text) override;
     void ClearTemplates() override;
-    void AddTemplate(const std::string& name, const std::string& description, const std::string& text) override;
+    void AddTemplate(const std::string& name, const std::string& description,
+                     const std::string& text) override;
     void SetTemplateHotKey(uint16_t chord) override;
 
 private:

@@ -19,7 +19,9 @@ bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsWordStart(unsigned char c) { return IsLetter(c) || c == '_'; }
 bool IsWordChar(unsigned char c) { return IsWordStart(c) || IsDigit(c); }
-unsigned char Lower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+unsigned char Lower(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+}
 
 std::string LowerText(const std::string& s) {
     std::string out = s;
@@ -168,8 +170,10 @@ void TSYM_Compiler::Skip() {
     for (;;) {
         if (TopEnded()) {
             if (sources_.size() == 1) return;
-            if (sources_.back().isFile) --includeDepth_;
-            else if (--expanding_[sources_.back().name] == 0) expanding_.erase(sources_.back().name);
+            if (sources_.back().isFile)
+                --includeDepth_;
+            else if (--expanding_[sources_.back().name] == 0)
+                expanding_.erase(sources_.back().name);
             sources_.pop_back();
             continue;
         }
@@ -227,22 +231,41 @@ bool TSYM_Compiler::TryDirective() {
     const Source& top = sources_.back();
     std::string word = top.text.substr(top.pos + 1, n - 1);
     enum { kNone, kDefine, kIfdef, kIfndef, kElse, kEndif, kInclude } kind = kNone;
-    if (word == "define") kind = kDefine;
-    else if (word == "ifdef") kind = kIfdef;
-    else if (word == "ifndef") kind = kIfndef;
-    else if (word == "else") kind = kElse;
-    else if (word == "endif") kind = kEndif;
-    else if (word == "include") kind = kInclude;
+    if (word == "define")
+        kind = kDefine;
+    else if (word == "ifdef")
+        kind = kIfdef;
+    else if (word == "ifndef")
+        kind = kIfndef;
+    else if (word == "else")
+        kind = kElse;
+    else if (word == "endif")
+        kind = kEndif;
+    else if (word == "include")
+        kind = kInclude;
     if (kind == kNone) return false;
     for (size_t i = 0; i < n; ++i) Advance();
     switch (kind) {
-        case kDefine: DirectiveDefine(); break;
-        case kIfdef: DirectiveIf(true); break;
-        case kIfndef: DirectiveIf(false); break;
-        case kElse: DirectiveElse(); break;
-        case kEndif: DirectiveEndif(); break;
-        case kInclude: DirectiveInclude(); break;
-        default: break;
+        case kDefine:
+            DirectiveDefine();
+            break;
+        case kIfdef:
+            DirectiveIf(true);
+            break;
+        case kIfndef:
+            DirectiveIf(false);
+            break;
+        case kElse:
+            DirectiveElse();
+            break;
+        case kEndif:
+            DirectiveEndif();
+            break;
+        case kInclude:
+            DirectiveInclude();
+            break;
+        default:
+            break;
     }
     return true;
 }
@@ -313,9 +336,12 @@ void TSYM_Compiler::DirectiveInclude() {
     SkipLineBlanks();
     unsigned char open = Peek();
     unsigned char close;
-    if (open == '"') close = '"';
-    else if (open == '<') close = '>';
-    else ErrorHere(LoadStr(kMsgIncludeNotEnclosed));
+    if (open == '"')
+        close = '"';
+    else if (open == '<')
+        close = '>';
+    else
+        ErrorHere(LoadStr(kMsgIncludeNotEnclosed));
     Advance();
     std::string name;
     for (;;) {
@@ -338,7 +364,8 @@ void TSYM_Compiler::DirectiveInclude() {
     std::string content;
     std::string openText(1, static_cast<char>(open)), closeText(1, static_cast<char>(close));
     if (!files_.ReadFile(path, content))
-        ErrorHere(Format(LoadStr(kMsgUnableToOpenInclude), openText.c_str(), path.c_str(), closeText.c_str()));
+        ErrorHere(
+            Format(LoadStr(kMsgUnableToOpenInclude), openText.c_str(), path.c_str(), closeText.c_str()));
     // A file that includes itself, directly or not, would otherwise never end.
     if (includeDepth_ >= kMaxIncludeDepth) ErrorHere("#include files nested too deeply: " + path);
     included_ += content.size();
@@ -415,22 +442,36 @@ std::string TSYM_Compiler::DecodeEscapes(const std::string& raw) {
         }
         unsigned char e = at(i++);
         switch (Lower(e)) {
-            case 'b': out.push_back(8); break;
-            case 'e': out.push_back(27); break;
-            case 'n': out.push_back(13); break;
-            case 'r': out.push_back(10); break;
-            case 's': out.push_back(32); break;
-            case 't': out.push_back(9); break;
+            case 'b':
+                out.push_back(8);
+                break;
+            case 'e':
+                out.push_back(27);
+                break;
+            case 'n':
+                out.push_back(13);
+                break;
+            case 'r':
+                out.push_back(10);
+                break;
+            case 's':
+                out.push_back(32);
+                break;
+            case 't':
+                out.push_back(9);
+                break;
             case 'x': {
                 unsigned value = 0;
-                while (i < raw.size() && HexValue(at(i)) >= 0) value = (value * 16 + HexValue(at(i++))) & 0xFF;
+                while (i < raw.size() && HexValue(at(i)) >= 0)
+                    value = (value * 16 + HexValue(at(i++))) & 0xFF;
                 out.push_back(static_cast<char>(value));
                 break;
             }
             default:
                 if (e >= '0' && e <= '7') {
                     unsigned value = e - '0';
-                    while (i < raw.size() && at(i) >= '0' && at(i) <= '7') value = (value * 8 + (at(i++) - '0')) & 0xFF;
+                    while (i < raw.size() && at(i) >= '0' && at(i) <= '7')
+                        value = (value * 8 + (at(i++) - '0')) & 0xFF;
                     out.push_back(static_cast<char>(value));
                 } else {
                     out.push_back(static_cast<char>(e));

@@ -17,9 +17,9 @@ namespace tintora {
 // string length and number size.
 class TSYM_Compiler {
 public:
-    static constexpr int kMaxSourceDepth = 256;          // macro expansions and includes in progress
-    static constexpr int kMaxIncludeDepth = 16;          // nested include files
-    static constexpr size_t kMaxExpansion = 2u << 20;    // bytes pushed by macro expansions, in total
+    static constexpr int kMaxSourceDepth = 256;            // macro expansions and includes in progress
+    static constexpr int kMaxIncludeDepth = 16;            // nested include files
+    static constexpr size_t kMaxExpansion = 2u << 20;      // bytes pushed by macro expansions, in total
     static constexpr size_t kMaxIncludeBytes = 32u << 20;  // bytes read from include files, in total
     static constexpr size_t kMaxStringLength = 1u << 20;   // raw characters of one string token
 
@@ -42,7 +42,9 @@ public:
     // Raises ESYM_COMP_ERROR at the reading position.
     [[noreturn]] void ErrorHere(const std::string& text) const;
     // Raises ESYM_COMP_ERROR at a position taken earlier (0-based).
-    [[noreturn]] void ErrorAt(const std::string& text, int line, int column) const { Raise(text, line, column); }
+    [[noreturn]] void ErrorAt(const std::string& text, int line, int column) const {
+        Raise(text, line, column);
+    }
 
     // The reading position (0-based) in the innermost file being read.
     int Line() const;
@@ -61,7 +63,7 @@ private:
         std::string text;
         size_t pos = 0;
         bool isFile = false;
-        int line = 0;    // a file: the reading position; a macro: where its name stood
+        int line = 0;  // a file: the reading position; a macro: where its name stood
         int column = 0;
     };
 
@@ -101,7 +103,7 @@ private:
     std::unordered_map<std::string, std::string> macros_;  // lower-cased name -> text
     std::vector<Source> sources_;
     std::unordered_map<std::string, int> expanding_;  // macro names on the source stack
-    std::vector<bool> conditions_;  // skipping state saved by each open #ifdef / #ifndef
+    std::vector<bool> conditions_;                    // skipping state saved by each open #ifdef / #ifndef
     bool skipping_ = false;
     int includeDepth_ = 0;
     size_t expanded_ = 0;

@@ -152,7 +152,8 @@ TEST(ClikeLanguage, AngleIncludesLookInTheScriptFolder) {
 // tried when the parser's own keywords find nothing.
 TEST(ClikeLanguage, KeywordListsAreScanned) {
     TTintEditParser parser("p");
-    CompileScript(parser, "%%words 'alt' '' 3\n%%kwTables forstate [0] endswith '[^a-z]' ( 7 is 'href', 'alt' )",
+    CompileScript(parser,
+                  "%%words 'alt' '' 3\n%%kwTables forstate [0] endswith '[^a-z]' ( 7 is 'href', 'alt' )",
                   TNoScriptFiles());
     TBufferCharSource source("href=alt");
     int32_t length = 0;
@@ -167,8 +168,9 @@ TEST(ClikeLanguage, KeywordListsAreScanned) {
 TEST(ClikeLanguage, FailedCompileReportsWhereItStopped) {
     TTintEditParser parser("p");
     TScriptPosition reached;
-    EXPECT_THROW(CompileScript(parser, "%%words 'a' '' 1\n%%language indentstep = 21", TNoScriptFiles(), "", &reached),
-                 ETintEdit);
+    EXPECT_THROW(
+        CompileScript(parser, "%%words 'a' '' 1\n%%language indentstep = 21", TNoScriptFiles(), "", &reached),
+        ETintEdit);
     EXPECT_EQ(reached.Line, 1);
     EXPECT_EQ(reached.Column, 26);  // after the value, where the range was checked
     // What was compiled before the error stays in the parser.

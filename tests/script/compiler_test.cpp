@@ -70,7 +70,8 @@ TEST(ScriptCompiler, ErrorsWithPosition) {
         {"%%language editablestyles ('X' 1)", Near(1, 32, "',' expected")},
         {"%%language editablestyles ('X', 1", Near(1, 34, "')' expected")},
         {"%%language editablestyles ('X', 256)", Near(1, 36, "Value must be 0..255")},
-        {ManyEditableStyles(51), Near(1, static_cast<int>(ManyEditableStyles(51).rfind('(')) + 1, "Too many editable styles")},
+        {ManyEditableStyles(51),
+         Near(1, static_cast<int>(ManyEditableStyles(51).rfind('(')) + 1, "Too many editable styles")},
         {"%%effects 1 0", Near(1, 13, "'[' expected")},
         {"%%language anchor = [1", Near(1, 23, "']' expected")},
         {"%%language GutterFontStyle = 1", Near(1, 30, "'[' expected")},
@@ -89,7 +90,8 @@ TEST(ScriptCompiler, ErrorsWithPosition) {
         {"%%keys caUNDO ( 'Z' ) ''", Near(1, 23, "Key function name cannot be blank")},
         {"%%keys 1 ( = )", Near(1, 12, "Key specification required")},
         {"%%keys 1 ( 'ZZ' )", Near(1, 12, "Single character specifier expected")},
-        {"%%keys 1 ( 'Z' ) 2 ( 'Z' )", Near(1, 22, "Duplicate key sequence definition for\r\n\"x\" and \"y\"")},
+        {"%%keys 1 ( 'Z' ) 2 ( 'Z' )",
+         Near(1, 22, "Duplicate key sequence definition for\r\n\"x\" and \"y\"")},
         {"%%tokens 5 'a' 'b' 'c'", Near(1, 23, "Expression expected")},
         {"%%words 'x' '[z-a]' 1", Near(1, 13, "Characters not in correct order for range specifier")},
         {"%%kwTables forstate [1] 'x'", Near(1, 25, "Script syntax error")},
@@ -130,7 +132,8 @@ TEST(ScriptCompiler, LanguageKeys) {
         "gutter = 40 indentstep = 3 wrapoverride = '<>' rightmargin = 100 fontname = 'Mono' fontsize = 12\n"
         "fontcharset = OEM_CHARSET tabcolumns = '5 9;13' tabdefault = 8 marginwidth = 4\n"
         "seltextcolor = [*] clRed seltextback = [] clBlue guttercolor = clGray margincolor = [*] 1\n"
-        "GutterFontName = 'Sans' GutterFontSize = 7 GutterFontColor = clNavy GutterFontStyle = [fsBold, fsUnderline, 9]\n"
+        "GutterFontName = 'Sans' GutterFontSize = 7 GutterFontColor = clNavy GutterFontStyle = [fsBold, "
+        "fsUnderline, 9]\n"
         "boundstates = [2 3] anchor = [] startstate = 4 name = 'Last'");
     ASSERT_EQ(c.error, "");
     const TSM_Settings& s = c.settings;
@@ -167,8 +170,9 @@ TEST(ScriptCompiler, LanguageKeys) {
     // Finishing gives every token without its own restart set the default start states.
     EXPECT_EQ(c.tables.RestartStates[77], TStateSet{4});
 
-    EXPECT_EQ(Compiled("%%language name = '0123456789012345678901234567890123456789'").settings.LanguageName(),
-              "01234567890123456789012345678901234");
+    EXPECT_EQ(
+        Compiled("%%language name = '0123456789012345678901234567890123456789'").settings.LanguageName(),
+        "01234567890123456789012345678901234");
 }
 
 TEST(ScriptCompiler, EditableStylesFillFreeSlotsUpToFifty) {
@@ -227,8 +231,9 @@ TEST(ScriptCompiler, Words) {
     // The same word for disjoint states is no duplicate; case folding follows the case flag.
     EXPECT_EQ(ErrorOf("%%words 'a' '' 1 'a' '' 2 [1]"), "");
     EXPECT_EQ(ErrorOf("%%words 'begin' '' 1 %%language case = 1 %%words 'Begin' '' 2"), "");
-    EXPECT_NE(ErrorOf("%%words 'begin' '' 1 %%language case = 1 %%words 'begin' '' 2").find("Duplicate entry"),
-              std::string::npos);
+    EXPECT_NE(
+        ErrorOf("%%words 'begin' '' 1 %%language case = 1 %%words 'begin' '' 2").find("Duplicate entry"),
+        std::string::npos);
     EXPECT_NE(ErrorOf("%%words 'begin' '' 1 'BEGIN' '' 2").find("Duplicate entry"), std::string::npos);
 }
 
@@ -343,7 +348,8 @@ TEST(ScriptCompiler, TokensAndStateTables) {
 
 TEST(ScriptCompiler, StatesAndContainers) {
     Compiled c(
-        "%%states 20 push ( +[3] -[0] ) 21 ( -[3] +[0] ) pop 5 ( +3 -1 ) 6 pop ( ) push 7 ( +[1] ) 7 ( +[2] )\n"
+        "%%states 20 push ( +[3] -[0] ) 21 ( -[3] +[0] ) pop 5 ( +3 -1 ) 6 pop ( ) push 7 ( +[1] ) 7 ( +[2] "
+        ")\n"
         "%%containers 30 ( +[4] ) 31 ()");
     ASSERT_EQ(c.error, "");
     const TStateEffect& e20 = *c.tables.Effects[20];
@@ -404,8 +410,8 @@ TEST(ScriptCompiler, Keys) {
         "caREDO ( [ctrl, shift] 'Z' ) 99 'Custom command'");
     ASSERT_EQ(c.error, "");
     using B = test::TRecordingStores::Binding;
-    EXPECT_EQ(c.stores.bindings, (std::vector<B>{B{0x405A, 0, 41}, B{0x8008, 0, 41}, B{0x404B, 0x49, 17},
-                                                 B{0x605A, 0, 42}}));
+    EXPECT_EQ(c.stores.bindings,
+              (std::vector<B>{B{0x405A, 0, 41}, B{0x8008, 0, 41}, B{0x404B, 0x49, 17}, B{0x605A, 0, 42}}));
     EXPECT_EQ(c.stores.names, (std::vector<std::pair<int32_t, std::string>>{
                                   {41, "Undo"}, {17, "Indent selected block"}, {99, "Custom command"}}));
     Compiled left("%%keys caLEFT ( LEFT )");
@@ -415,7 +421,8 @@ TEST(ScriptCompiler, Keys) {
     EXPECT_EQ(ErrorOf("%%keys 1 ( 256 )"), "Range error, value outwith 0 .. 255");
     // Key stores add in linear time, so one section takes a bounded number of bindings.
     std::string many = "%%keys";
-    for (int i = 0; i < 4097; ++i) many += " 1 ( " + std::to_string(i % 256) + ", " + std::to_string(i / 256) + " )";
+    for (int i = 0; i < 4097; ++i)
+        many += " 1 ( " + std::to_string(i % 256) + ", " + std::to_string(i / 256) + " )";
     EXPECT_NE(ErrorOf(many).find("Too many entries in one section"), std::string::npos);
 }
 
@@ -428,7 +435,8 @@ TEST(ScriptCompiler, AutoReplaceAndTemplates) {
               (std::vector<std::pair<std::string, std::string>>{{"teh", "the"}, {"adn", "and"}}));
     EXPECT_EQ(c.stores.actKeys, " ;\\t");
     using T = std::tuple<std::string, std::string, std::string>;
-    EXPECT_EQ(c.stores.templates, (std::vector<T>{T{"for", "for loop", "for (;;) {\r}"}, T{"if", "", "if ()"}}));
+    EXPECT_EQ(c.stores.templates,
+              (std::vector<T>{T{"for", "for loop", "for (;;) {\r}"}, T{"if", "", "if ()"}}));
     EXPECT_EQ(c.stores.hotKey, 0x604A);
     EXPECT_EQ(ErrorOf("%%autoreplace 'a' 'b'"), Near(1, 19, "'=' expected"));
     EXPECT_EQ(ErrorOf("%%templates hotkey = [ctrl] 'J'"), Near(1, 22, "'(' expected"));
@@ -441,8 +449,10 @@ TEST(ScriptCompiler, TruncatedScriptsFailCleanly) {
         "#define KW 3\n%%language name = 'T' case = 0 anchor = [0, 1] editablestyles ('K', 3)\n"
         "contextstates = (1 2 [0])\n%%words 'if' '[^a-z]' KW\n%%handlers 5 '[0-9]' '[^0-9]' 0\n"
         "%%tokens 1 '/' '[^/]' '/' 1 InState 1 ( 2 __STD_NUMBER )\n%%map 3 3\n"
-        "%%effects 3 [fsBold] clBlue clWhite *\n%%states 1 push ( +[1] )\n%%keys caLEFT ( [ctrl] 'L' ) 'Left'\n"
-        "%%autoreplace 'a' = 'b'\n%%templates 'x' ( 'y' ) = 'z'\n%%kwTables forstate [1] endswith '' ( 4 is 'w' )\n";
+        "%%effects 3 [fsBold] clBlue clWhite *\n%%states 1 push ( +[1] )\n%%keys caLEFT ( [ctrl] 'L' ) "
+        "'Left'\n"
+        "%%autoreplace 'a' = 'b'\n%%templates 'x' ( 'y' ) = 'z'\n%%kwTables forstate [1] endswith '' ( 4 is "
+        "'w' )\n";
     ASSERT_EQ(ErrorOf(script), "");
     for (size_t n = 0; n < script.size(); ++n) {
         std::string error = ErrorOf(script.substr(0, n));

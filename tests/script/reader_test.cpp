@@ -15,22 +15,35 @@ namespace {
 
 std::string Describe(TSYM_Compiler& r, int token) {
     switch (token) {
-        case tkNumber: return "N" + std::to_string(r.NumberValue());
-        case tkString: return "S:" + r.StringValue();
-        case tkPlus: return "+";
-        case tkMinus: return "-";
-        case tkEquals: return "=";
-        case tkLParen: return "(";
-        case tkRParen: return ")";
-        case tkLBracket: return "[";
-        case tkRBracket: return "]";
-        case tkComma: return ",";
-        case tkOr: return "or";
-        default: return "K" + std::to_string(token);
+        case tkNumber:
+            return "N" + std::to_string(r.NumberValue());
+        case tkString:
+            return "S:" + r.StringValue();
+        case tkPlus:
+            return "+";
+        case tkMinus:
+            return "-";
+        case tkEquals:
+            return "=";
+        case tkLParen:
+            return "(";
+        case tkRParen:
+            return ")";
+        case tkLBracket:
+            return "[";
+        case tkRBracket:
+            return "]";
+        case tkComma:
+            return ",";
+        case tkOr:
+            return "or";
+        default:
+            return "K" + std::to_string(token);
     }
 }
 
-std::vector<std::string> Tokens(const std::string& script, const TScriptFiles& files, const std::string& folder = "") {
+std::vector<std::string> Tokens(const std::string& script, const TScriptFiles& files,
+                                const std::string& folder = "") {
     TSYM_Compiler r(script, folder, files);
     std::vector<std::string> out;
     for (int t = r.ReadToken(); t != tkEof; t = r.ReadToken()) out.push_back(Describe(r, t));
@@ -78,20 +91,23 @@ TEST(ScriptReader, RecursiveMacroNamesTheMacroInLowerCase) {
               "** ERROR near line 3, Column 1: Recursive expansion of macro 'a'");
     // Reported where the macro is named in the script.
     EXPECT_EQ(ErrorOf("\n  ver200"), "** ERROR near line 2, Column 3: Recursive expansion of macro 'ver200'");
-    EXPECT_EQ(ErrorOf("#define SEMI 1 ;\n   SEMI"), "** ERROR near line 2, Column 4: Unknown character in input stream: #$3b");
+    EXPECT_EQ(ErrorOf("#define SEMI 1 ;\n   SEMI"),
+              "** ERROR near line 2, Column 4: Unknown character in input stream: #$3b");
 }
 
 TEST(ScriptReader, ExponentialExpansionIsBounded) {
     std::string script = "#define M0 1 1\n";
     for (int i = 1; i < 40; ++i)
-        script += "#define M" + std::to_string(i) + " M" + std::to_string(i - 1) + " M" + std::to_string(i - 1) + "\n";
+        script += "#define M" + std::to_string(i) + " M" + std::to_string(i - 1) + " M" +
+                  std::to_string(i - 1) + "\n";
     script += "M39";
     EXPECT_NE(ErrorOf(script).find("Macro expansion too large"), std::string::npos);
 }
 
 TEST(ScriptReader, DeepMacroChainIsBounded) {
     std::string script;
-    for (int i = 0; i < 1000; ++i) script += "#define M" + std::to_string(i) + " M" + std::to_string(i + 1) + "\n";
+    for (int i = 0; i < 1000; ++i)
+        script += "#define M" + std::to_string(i) + " M" + std::to_string(i + 1) + "\n";
     script += "M0";
     EXPECT_NE(ErrorOf(script).find("nesting too deep"), std::string::npos);
 }
@@ -113,7 +129,8 @@ TEST(ScriptReader, Conditionals) {
 
 TEST(ScriptReader, HashThatIsNoDirective) {
     EXPECT_EQ(ErrorOf("#foo"), "** ERROR near line 1, Column 1: Unknown character in input stream: #$23");
-    EXPECT_EQ(ErrorOf("#Define X 1"), "** ERROR near line 1, Column 1: Unknown character in input stream: #$23");
+    EXPECT_EQ(ErrorOf("#Define X 1"),
+              "** ERROR near line 1, Column 1: Unknown character in input stream: #$23");
 }
 
 TEST(ScriptReader, DefineNeedsAName) {
@@ -183,9 +200,7 @@ TEST(ScriptReader, ErrorsInsideIncludesCountLinesOfThatFile) {
               "** ERROR near line 7, Column 3: Unknown character in input stream: #$3b");
 }
 
-TEST(ScriptReader, ZeroByteEndsTheText) {
-    EXPECT_EQ(Tokens(std::string("1 2\0 3", 7)), (V{"N1", "N2"}));
-}
+TEST(ScriptReader, ZeroByteEndsTheText) { EXPECT_EQ(Tokens(std::string("1 2\0 3", 7)), (V{"N1", "N2"})); }
 
 TEST(ScriptReader, KeywordsNeedAWordBoundary) {
     TSYM_Compiler r("%%Handlers %%handler NAME=InState", "", TNoScriptFiles());

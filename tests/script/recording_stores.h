@@ -25,7 +25,9 @@ public:
                 throw Exception("Duplicate key sequence definition for\r\n\"x\" and \"y\"");
         bindings.emplace_back(first, second, command);
     }
-    void SetCommandName(int32_t command, const std::string& name) override { names.emplace_back(command, name); }
+    void SetCommandName(int32_t command, const std::string& name) override {
+        names.emplace_back(command, name);
+    }
     void ClearAutoReplace() override {
         replacements.clear();
         actKeys = "default";
@@ -35,7 +37,8 @@ public:
     }
     void SetActKeys(const std::string& text) override { actKeys = text; }
     void ClearTemplates() override { templates.clear(); }
-    void AddTemplate(const std::string& name, const std::string& description, const std::string& text) override {
+    void AddTemplate(const std::string& name, const std::string& description,
+                     const std::string& text) override {
         templates.emplace_back(name, description, text);
     }
     void SetTemplateHotKey(uint16_t chord) override { hotKey = chord; }
