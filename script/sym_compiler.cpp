@@ -483,18 +483,20 @@ std::string TSYM_Compiler::DecodeEscapes(const std::string& raw) {
 
 std::string TSYM_Compiler::StringValue() const { return DecodeEscapes(raw_); }
 
+// Values are 32-bit. Numbers up to 4294967295 are taken as their bit pattern, so that colours
+// and option words with the high bit set can be written out; longer numbers are refused.
 void TSYM_Compiler::ReadNumber() {
-    int64_t value = 0;
+    uint64_t value = 0;
     numberTooBig_ = false;
     while (IsDigit(Peek())) {
         value = value * 10 + (Peek() - '0');
-        if (value > INT32_MAX) {
+        if (value > UINT32_MAX) {
             numberTooBig_ = true;
-            value = INT32_MAX;
+            value = UINT32_MAX;
         }
         Advance();
     }
-    number_ = static_cast<int32_t>(value);
+    number_ = static_cast<int32_t>(static_cast<uint32_t>(value));
 }
 
 void TSYM_Compiler::ReadIdentifier() { identifier_ = ReadWordHere(); }

@@ -182,7 +182,8 @@ TEST(ScriptReader, ErrorsWithPosition) {
         {"#include <no.inc>", "** ERROR near line 1, Column 18: Unable to open #include file <inc\\no.inc>"},
         {"#define", "** ERROR near line 1, Column 8: Macro name expected"},
         {"#ifdef (", "** ERROR near line 1, Column 8: Macro name expected after #ifdef"},
-        {" 99999999999", "** ERROR near line 1, Column 2: Numeric value out of range"},
+        {" 4294967296", "** ERROR near line 1, Column 2: Numeric value out of range"},
+        {" 99999999999999999999999999", "** ERROR near line 1, Column 2: Numeric value out of range"},
         {"1\n /* open", "** ERROR near line 2, Column 2: Unterminated comment"},
         {"1\n  'open\n\n", "** ERROR near line 2, Column 3: Unterminated string"},
         {"'ends in a backslash\\", "** ERROR near line 1, Column 1: Unterminated string"},
@@ -198,6 +199,10 @@ TEST(ScriptReader, ErrorsInsideIncludesCountLinesOfThatFile) {
     files.Add("b.inc", "1\n2\n");
     EXPECT_EQ(ErrorOf("#include \"b.inc\"\n\n\n\n\n\n  ;", files),
               "** ERROR near line 7, Column 3: Unknown character in input stream: #$3b");
+}
+
+TEST(ScriptReader, NumbersAreThirtyTwoBitPatterns) {
+    EXPECT_EQ(Tokens("2147483647 2147483648 4294967295 0007"), (V{"N2147483647", "N-2147483648", "N-1", "N7"}));
 }
 
 TEST(ScriptReader, ZeroByteEndsTheText) { EXPECT_EQ(Tokens(std::string("1 2\0 3", 7)), (V{"N1", "N2"})); }
