@@ -262,7 +262,7 @@ std::string TScriptCompiler::RawStringValue() {
     return value;
 }
 
-void TScriptCompiler::ParseSpec(const std::string& text, int& position, TSM_CharGroup& group) const {
+void TScriptCompiler::ParseSpecifier(const std::string& text, int& position, TSM_CharGroup& group) const {
     try {
         ParseCharGroup(text, position, group);
     } catch (const ESYM_COMP_ERROR&) {
@@ -278,12 +278,12 @@ uint16_t TScriptCompiler::RegisterGroup(const TSM_CharGroup& group) {
     return static_cast<uint16_t>(id);
 }
 
-uint16_t TScriptCompiler::SpecGroup() {
+uint16_t TScriptCompiler::SpecifierGroup() {
     if (tok_ != tkString) Error(kMsgStringValueExpected);
     const std::string raw = reader_->RawString();
     TSM_CharGroup group;
     int position = 1;
-    ParseSpec(raw, position, group);
+    ParseSpecifier(raw, position, group);
     if (position <= static_cast<int>(raw.size())) Error(kMsgSingleCharSpecifierExpected);
     Next();
     return RegisterGroup(group);
@@ -538,7 +538,7 @@ void TScriptCompiler::SectionWords() {
         std::string word = reader_->StringValue();
         if (word.size() > kMaxKeywordLength) Error("Keyword longer than 255 characters");
         Next();
-        uint16_t follow = SpecGroup();
+        uint16_t follow = SpecifierGroup();
         int32_t token = ByteExpression();
         TStateSet states{0};
         if (tok_ == tkLBracket) states = ValueSet();
@@ -553,7 +553,7 @@ void TScriptCompiler::SectionWords() {
     }
 }
 
-// forstate [states] endswith 'spec' ( n is 'w1', 'w2' … n2 is … )
+// forstate [states] endswith 'specifier' ( n is 'w1', 'w2' … n2 is … )
 void TScriptCompiler::SectionKwTables() {
     Next();
     while (tok_ == tkForState) {
@@ -568,7 +568,7 @@ void TScriptCompiler::SectionKwTables() {
         if (!follow.empty()) {
             TSM_CharGroup group;
             int position = 1;
-            ParseSpec(follow, position, group);
+            ParseSpecifier(follow, position, group);
             if (position <= static_cast<int>(follow.size())) Error(kMsgSingleCharSpecifierExpected);
         }
         Next();
@@ -619,7 +619,7 @@ void TScriptCompiler::ReadEnd(TEndElement& end) {
             if (end.Count == 4) Error(kMsgMaxFourSpecifiers);
             TSM_CharGroup group;
             int before = position;
-            ParseSpec(raw, position, group);
+            ParseSpecifier(raw, position, group);
             if (position <= before) Error(kMsgSingleCharSpecifierExpected);
             end.Groups[end.Count++] = RegisterGroup(group);
         }
@@ -650,7 +650,7 @@ void TScriptCompiler::SectionHandlers() {
             tables_.NeedsCustomParse = 1;
             custom = true;
         } else if (tok_ == tkString) {
-            record.Body.Group = SpecGroup();
+            record.Body.Group = SpecifierGroup();
         } else if (IsExprStart()) {
             record.Body.IsHandler = 1;
             record.Body.Handler = Expression();
@@ -686,7 +686,7 @@ void TScriptCompiler::SectionTokens() {
     }
 }
 
-// n start [set], or n spec body [*] end expr [set]: a token found by its first character.
+// n start [set], or n specifier body [*] end expr [set]: a token found by its first character.
 void TScriptCompiler::TokenEntry(TStartTable& table, const TStateSet& defaultStates) {
     MarkEntry();
     TStartEntry entry;
@@ -700,7 +700,7 @@ void TScriptCompiler::TokenEntry(TStartTable& table, const TStateSet& defaultSta
         entry.Start.Handler = recogniser;
         entry.Start.Group = RegisterGroup(startGroup);
     } else if (tok_ == tkString) {
-        entry.Start.Group = SpecGroup();
+        entry.Start.Group = SpecifierGroup();
         startGroup = tables_.Groups.Get(entry.Start.Group);
         bool custom = false;
         if (tok_ == tkMatch) {
@@ -713,7 +713,7 @@ void TScriptCompiler::TokenEntry(TStartTable& table, const TStateSet& defaultSta
             tables_.NeedsCustomParse = 1;
             custom = true;
         } else if (tok_ == tkString) {
-            entry.Body.Group = SpecGroup();
+            entry.Body.Group = SpecifierGroup();
         } else if (IsExprStart()) {
             entry.Body.IsHandler = 1;
             entry.Body.Handler = Expression();
@@ -872,7 +872,7 @@ uint8_t TScriptCompiler::KeyCode() {
 }
 
 // [ [shift ctrl alt] ] key [, key2]: returns the first chord; second gets the bare second key.
-uint16_t TScriptCompiler::KeySpec(bool withSecond, uint16_t& second) {
+uint16_t TScriptCompiler::KeyChord(bool withSecond, uint16_t& second) {
     uint16_t modifiers = 0;
     if (tok_ == tkLBracket) {
         Next();
@@ -910,7 +910,7 @@ void TScriptCompiler::SectionKeys() {
                 MarkEntry();
                 if (++storeEntries_ > kMaxStoreEntries) Error("Too many entries in one section");
                 uint16_t second = 0;
-                uint16_t first = KeySpec(true, second);
+                uint16_t first = KeyChord(true, second);
                 try {
                     stores_.AddBinding(first, second, command);
                 } catch (const ESYM_COMP_ERROR&) {
@@ -975,7 +975,7 @@ void TScriptCompiler::SectionTemplates() {
             Expect(tkEquals, kMsgEqualsExpected);
             Expect(tkLParen, kMsgOpenParenExpected);
             uint16_t unused = 0;
-            uint16_t chord = KeySpec(false, unused);
+            uint16_t chord = KeyChord(false, unused);
             Expect(tkRParen, kMsgCloseParenExpected);
             stores_.SetTemplateHotKey(chord);
         } else {

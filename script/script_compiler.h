@@ -57,9 +57,9 @@ private:
     // Registers a group; identifiers are 16-bit, so a script with more distinct groups fails.
     uint16_t RegisterGroup(const TSM_CharGroup& group);
     // A string holding exactly one set specifier, registered in the tables' groups.
-    uint16_t SpecGroup();
+    uint16_t SpecifierGroup();
     // Parses one specifier of text at position (1-based), reporting errors at the script position.
-    void ParseSpec(const std::string& text, int& position, TSM_CharGroup& group) const;
+    void ParseSpecifier(const std::string& text, int& position, TSM_CharGroup& group) const;
 
     void SectionLanguage();
     void LanguageColour(int key);
@@ -77,7 +77,7 @@ private:
     void SectionEffects();
     void SectionStates(bool containers);
     void SectionKeys();
-    uint16_t KeySpec(bool withSecond, uint16_t& second);
+    uint16_t KeyChord(bool withSecond, uint16_t& second);
     uint8_t KeyCode();
     void SectionAutoReplace();
     void SectionTemplates();
