@@ -27,12 +27,15 @@ void TCustomTintEdit::UpdateScrollBars() {
         TScrollInfo v;
         v.Max = store_->RowCount() / scale;
         v.Pos = topRow_ / scale;
+        // The page lets the host hide a bar whose text fits and size its thumb.
+        v.Page = std::max(1, visibleRows_ / scale);
         host_->SetScrollInfo(TScrollBarKind::Vertical, v);
     }
     if (horizontal) {
         TScrollInfo h;
         h.Max = WordWrap() ? 0 : WidestColumns();
         h.Pos = leftColumn_;
+        h.Page = std::max(1, visibleColumns_);
         host_->SetScrollInfo(TScrollBarKind::Horizontal, h);
     }
 }
