@@ -4,11 +4,15 @@
 #include "app/form_dialogs.h"
 #include "app/main_form.h"
 #include "platform/qt/qt_settings_store.h"
+#include "script/compile_script.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tintora"));
     QApplication::setOrganizationName(QStringLiteral("Kelvaro"));
+
+    // Parsers recompile their scripts through the compiler when asked to reload them.
+    tintora::InstallScriptCompiler();
 
     tintora::qt::TQtSettingsStore settings;
     tintora::app::TQtFormDialogs dialogs;
