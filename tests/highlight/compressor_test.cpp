@@ -483,3 +483,50 @@ TEST_F(CompressorFiles, MessagesNameTheFile) {
     EXPECT_EQ(error([&] { c.Compress(); }),
               "Compressor (de)compression : Failed to open output file : " + Path("no_such_dir/out"));
 }
+
+namespace {
+
+// A stream that cannot tell where it is, or that reports a size short of its position.
+class UnplacedStream : public TMemoryStream {
+public:
+    using TMemoryStream::TMemoryStream;
+    int64_t Seek(int64_t offset, SeekOrigin origin) override {
+        return lost_ ? -1 : TMemoryStream::Seek(offset, origin);
+    }
+    int64_t Size() override { return shrunk_ ? -1 : TMemoryStream::Size(); }
+    bool lost_ = false;
+    bool shrunk_ = false;
+};
+
+std::string StreamError(TStream& in, TStream& out, bool advise) {
+    TCompressor c;
+    c.SetUseStreams(true);
+    c.SetInputStream(&in);
+    c.SetOutputStream(&out);
+    try {
+        if (advise)
+            c.Advise();
+        else
+            c.Compress();
+    } catch (const ECompressorException& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+}  // namespace
+
+TEST(CompressorStreams, UnplacedOrUnsizedStreamsAreReported) {
+    UnplacedStream in(TextLike(100)), out;
+    in.lost_ = true;
+    EXPECT_EQ(StreamError(in, out, false), "Compressor (de)compression : Failed to initialize input stream !");
+    EXPECT_EQ(StreamError(in, out, true), "Compressor edvise : can not initialize the input stream!");
+    in.lost_ = false;
+    out.lost_ = true;
+    EXPECT_EQ(StreamError(in, out, false), "Compressor (de)compression : Failed to initialize output stream !");
+    out.lost_ = false;
+    in.shrunk_ = true;
+    EXPECT_EQ(StreamError(in, out, false),
+              "Compressor compression : Failed to obtain the size of the input stream !");
+    EXPECT_EQ(StreamError(in, out, true), "Compressor advise : can not get size of inputstream !");
+}
