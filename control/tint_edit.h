@@ -34,6 +34,20 @@ class TTintEditStrings;
 class TTextEditor;
 class TUndoStack;
 class TClipboard;
+struct TSearchState;
+struct TWordTests;
+
+// Frees the control's search state where its type is complete.
+struct TSearchStateDeleter {
+    void operator()(TSearchState* state) const;
+};
+
+// The dialogs the control asks its host application to show when a search is started without
+// the direct-search bit, or by SMM_REPLACEDIALOG.
+enum class TSearchDialogKind : uint8_t { Find, Replace };
+
+// The answer to "Replace this occurence ...?" of a one-at-a-time replace.
+enum class TReplaceAnswer : uint8_t { Yes, No, Cancel, All };
 
 // What changed since OnChange last fired.
 enum TChangeKind : uint32_t {
@@ -132,6 +146,35 @@ public:
     // is installed, copy puts plain text only.
     using TRangeWriter = std::function<std::string(int32_t start, int32_t end)>;
     void SetRtfWriter(TRangeWriter writer) { rtfWriter_ = std::move(writer); }
+
+    // ---- search and replace (tint_edit_search.cpp)
+    // The option bits are those of TSearchFlags (search/search_engine.h): 0x08 direct search,
+    // 0x10 match case, 0x20 regular expression, 0x40 whole words, 0x80 backward.
+    // Stores the text and bits and searches from the selection. Found: position is the match
+    // start (a regular-expression match is also selected); otherwise position is unchanged.
+    bool SetupSearch(const std::string& text, uint8_t flags, int32_t& position);
+    // Searches again with the stored text and bits and selects the match with bit 0x08. False
+    // without a stored text, and after the failure report when nothing is found.
+    bool FindNext(int32_t& position);
+    const std::string& SearchText() const;
+    uint8_t SearchFlags() const;
+    bool RegExprMode() const;
+    // Start of the last match found through the search or the dialogs; -1 after a dialog opens.
+    int32_t LastHit() const;
+    // Opening a dialog goes through OnSearchDialog; without a handler nothing is shown.
+    void OpenFindDialog(uint8_t flags, const std::string& findText = {});
+    void OpenReplaceDialog(uint8_t flags, const std::string& findText = {});
+    // What the dialogs call. dialogFlags: 0x10 match case, 0x40 whole words, 0x80 upward; the
+    // control's regular-expression mode adds 0x20.
+    // Find next: selects the match, or reports the failure. True when found.
+    bool DialogFindNext(const std::string& findText, uint8_t dialogFlags);
+    // Replace one at a time from the selection, asking before each match (OnReplaceQuery, or
+    // a Yes/No/Cancel message box). findFirst runs a find-next before.
+    void DialogReplace(const std::string& findText, const std::string& replaceText, uint8_t dialogFlags,
+                       bool findFirst = false);
+    // Replaces every match from the selection start to the end as one undo step; returns the
+    // number of replacements.
+    int32_t DialogReplaceAll(const std::string& findText, const std::string& replaceText, uint8_t dialogFlags);
 
     // ---- view
     int32_t TopRow() const { return topRow_; }
@@ -249,6 +292,14 @@ public:
     // When set, they decide which characters start a word and which go on with one.
     std::function<bool(uint8_t c)> fn_CharStartsWord;
     std::function<bool(uint8_t c)> fn_CharIsInWord;
+    // A search found nothing; without a handler the control shows a message box.
+    using TSearchFailEvent = std::function<void(TCustomTintEdit& sender, const std::string& searchString)>;
+    TSearchFailEvent OnSearchFail;
+    // Shows the find or replace dialog (closing the other) with its initial find text and bits.
+    std::function<void(TCustomTintEdit& sender, TSearchDialogKind kind, const std::string& findText, uint8_t flags)>
+        OnSearchDialog;
+    // Asks whether to replace one match; without a handler the host's Yes/No/Cancel box asks.
+    std::function<TReplaceAnswer(TCustomTintEdit& sender, const std::string& question)> OnReplaceQuery;
     // A paste or drop is about to read its data; the handler may change the source types.
     std::function<void(TCustomTintEdit& sender, TSourceTypes& sourceTypes)> OnDataDrop;
 
@@ -397,6 +448,20 @@ private:
     TLResult DoPaste();
     TClipboard* ActiveClipboard() const;
 
+    // ---- search (tint_edit_search.cpp)
+    TLResult DoFind(uint8_t flags, const char* text);
+    TSearchState& SearchState();
+    struct TCoreResult;
+    // stepBack: search upward from one character before the selection start.
+    TCoreResult RunSearchCore(uint8_t flags, const std::string& text, int32_t selStart, int32_t selEnd,
+                              bool stepBack = false);
+    TWordTests WordTests() const;
+    void OpenSearchDialog(TSearchDialogKind kind, uint8_t flags, const std::string& findText);
+    void ReportSearchFailure(const std::string& text);
+    void ShowRegexError(const std::string& pattern, bool compileError, int errorId, const std::string& message,
+                        int errorPosition);
+    TReplaceAnswer AskReplace(const std::string& question);
+
     THostWindow* host_ = nullptr;
     TClipboard* clipboard_ = nullptr;
     TRangeWriter rtfWriter_;
@@ -465,6 +530,9 @@ private:
     int32_t marginDragColumn_ = 0;
 
     TDisplayRow display_;
+
+    // Last: its text cursor reads the store, so it goes before the store does.
+    std::unique_ptr<TSearchState, TSearchStateDeleter> search_;
 };
 
 // The variant the main window places on its form: the six parser slots published.

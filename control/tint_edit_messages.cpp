@@ -149,6 +149,8 @@ TLResult TCustomTintEdit::Dispatch(uint32_t msg, TWParam wParam, TLParam lParam)
             if (!(wParam & SMP_SET)) return leftColumn_;
             ScrollTo(AsInt(lParam), topRow_);
             return leftColumn_;
+        case SMM_FIND:
+            return DoFind(static_cast<uint8_t>(wParam), reinterpret_cast<const char*>(lParam));
         case SMM_GETTEXTBUF:
             return DoGetTextBuf(wParam, reinterpret_cast<char*>(lParam));
         case SMM_CANREDO:
