@@ -16,9 +16,11 @@ TTextReader::TTextReader(TCharSource& source) : source_(source) {
     length_ = std::max<int32_t>(0, source.Length());
     chunks_ = dynamic_cast<TChunkProvider*>(&source);
     if (chunks_ && length_ > 0) {
-        // Asking for a chunk may move the source; the caller's position is kept.
+        // Asking for a chunk may move the source; the caller's position is kept. The chunk is
+        // asked for where the source stands, so that a source over many rows is not walked to
+        // the start and back for every search.
         const int32_t position = source.Position();
-        TTextChunk c = chunks_->ChunkAt(0);
+        TTextChunk c = chunks_->ChunkAt(std::clamp<int32_t>(position, 0, length_ - 1));
         source.SetPosition(position);
         if (c.data && c.start == 0 && c.length >= length_) {
             whole_ = c.data;
