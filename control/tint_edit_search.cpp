@@ -66,15 +66,21 @@ struct TSearchState {
     // The regular-expression parser and the plain-search tables live in here.
     TSearchEngine engine;
 
-    TEdStreamSource& SourceFor(TTextStore& store) {
+    // The cursor is placed near where the search starts: the searches move it from there, and
+    // walking to a far position row by row would cost as much as the search itself.
+    TEdStreamSource& SourceFor(TTextStore& store, int32_t at) {
         if (!stream || streamStore != &store) {
             source.reset();
             stream = std::make_unique<TEdStream>(store);
             source = std::make_unique<TEdStreamSource>(*stream);
             streamStore = &store;
-        } else {
-            stream->Attach(nullptr, 0, 0);
         }
+        at = std::clamp(at, 0, store.CharCount());
+        TRowPos p = store.FindRow(at);
+        if (p.row)
+            stream->Attach(p.row, at - p.start, at);
+        else
+            stream->Attach(nullptr, 0, 0);
         return *source;
     }
 };
@@ -118,7 +124,7 @@ TCustomTintEdit::TCoreResult TCustomTintEdit::RunSearchCore(uint8_t flags, const
     // An empty search text finds nothing (the pattern compiler would only complain about it).
     if (store_->CharCount() == 0 || text.empty()) return result;
     TSearchOptions options{flags, WordTests()};
-    TEdStreamSource& source = st.SourceFor(*store_);
+    TEdStreamSource& source = st.SourceFor(*store_, std::min(selStart, selEnd));
     if (stepBack) {
         const int32_t s = std::min(selStart, selEnd);
         if (s > 0) result.outcome = st.engine.FindAt(source, text, options, s - 1);
@@ -264,7 +270,7 @@ bool TCustomTintEdit::DialogFindNext(const std::string& findText, uint8_t dialog
     }
     TSearchOptions options{flags, WordTests()};
     TSearchOutcome o =
-        st.engine.FindFromDialog(st.SourceFor(*store_), findText, options, anchor_, caret_, st.lastHit);
+        st.engine.FindFromDialog(st.SourceFor(*store_, anchor_), findText, options, anchor_, caret_, st.lastHit);
     if (o.error) {
         ShowRegexError(findText, o.compileError, o.errorId, o.errorMessage, o.errorPosition);
         return false;
@@ -307,7 +313,7 @@ void TCustomTintEdit::DialogReplace(const std::string& findText, const std::stri
             ReportSearchFailure(findText);
             return;
         }
-        TEdStreamSource& source = st.SourceFor(*store_);
+        TEdStreamSource& source = st.SourceFor(*store_, from);
         TSearchOutcome o = st.engine.FindAt(source, findText, options, from);
         if (o.error) {
             ShowRegexError(findText, o.compileError, o.errorId, o.errorMessage, o.errorPosition);
@@ -361,7 +367,7 @@ int32_t TCustomTintEdit::DialogReplaceAll(const std::string& findText, const std
     TReplaceAllResult r;
     {
         TWaitCursor wait(host_);
-        r = st.engine.ReplaceAll(st.SourceFor(*store_), findText, replaceText, options, std::min(anchor, caret));
+        r = st.engine.ReplaceAll(st.SourceFor(*store_, std::min(anchor, caret)), findText, replaceText, options, std::min(anchor, caret));
     }
     if (r.compileError) {
         Beep();
