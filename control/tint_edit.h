@@ -174,7 +174,8 @@ public:
                        bool findFirst = false);
     // Replaces every match from the selection start to the end as one undo step; returns the
     // number of replacements.
-    int32_t DialogReplaceAll(const std::string& findText, const std::string& replaceText, uint8_t dialogFlags);
+    int32_t DialogReplaceAll(const std::string& findText, const std::string& replaceText,
+                             uint8_t dialogFlags);
 
     // ---- view
     int32_t TopRow() const { return topRow_; }
@@ -296,7 +297,8 @@ public:
     using TSearchFailEvent = std::function<void(TCustomTintEdit& sender, const std::string& searchString)>;
     TSearchFailEvent OnSearchFail;
     // Shows the find or replace dialog (closing the other) with its initial find text and bits.
-    std::function<void(TCustomTintEdit& sender, TSearchDialogKind kind, const std::string& findText, uint8_t flags)>
+    std::function<void(TCustomTintEdit& sender, TSearchDialogKind kind, const std::string& findText,
+                       uint8_t flags)>
         OnSearchDialog;
     // Asks whether to replace one match; without a handler the host's Yes/No/Cancel box asks.
     std::function<TReplaceAnswer(TCustomTintEdit& sender, const std::string& question)> OnReplaceQuery;
@@ -458,7 +460,7 @@ private:
     TWordTests WordTests() const;
     void OpenSearchDialog(TSearchDialogKind kind, uint8_t flags, const std::string& findText);
     void ReportSearchFailure(const std::string& text);
-    void ShowRegexError(const std::string& pattern, bool compileError, int errorId, const std::string& message,
+    void ShowRegexError(const std::string& pattern, bool compileError, const std::string& message,
                         int errorPosition);
     TReplaceAnswer AskReplace(const std::string& question);
 

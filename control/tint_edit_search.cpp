@@ -133,7 +133,7 @@ TCustomTintEdit::TCoreResult TCustomTintEdit::RunSearchCore(uint8_t flags, const
     }
     const TSearchOutcome& o = result.outcome;
     if (o.error) {
-        ShowRegexError(text, o.compileError, o.errorId, o.errorMessage, o.errorPosition);
+        ShowRegexError(text, o.compileError, o.errorMessage, o.errorPosition);
         result.errorShown = true;
         return result;
     }
@@ -190,7 +190,8 @@ bool TCustomTintEdit::FindNext(int32_t& position) {
         if (!result.errorShown) ReportSearchFailure(text);
         return false;
     }
-    if ((flags & ksfDirect) && !(flags & ksfRegExpr)) DoSetSel(result.outcome.start, result.outcome.end, true);
+    if ((flags & ksfDirect) && !(flags & ksfRegExpr))
+        DoSetSel(result.outcome.start, result.outcome.end, true);
     position = result.position;
     return true;
 }
@@ -205,17 +206,16 @@ void TCustomTintEdit::ReportSearchFailure(const std::string& text) {
     if (host_) host_->MessageBox(NotFoundText(text), kSearchCaption, MB_OK | MB_ICONINFORMATION);
 }
 
-void TCustomTintEdit::ShowRegexError(const std::string& pattern, bool compileError, int errorId,
+void TCustomTintEdit::ShowRegexError(const std::string& pattern, bool compileError,
                                      const std::string& message, int errorPosition) {
-    (void)errorId;
     if (!host_) {
         Beep();
         return;
     }
     // Only a compile error has a place in the pattern to point at; a search stopped at the
     // engine's work limit shows the pattern without a marker.
-    std::string text = compileError ? RegexErrorBoxText(message, pattern, errorPosition)
-                                    : message + "\r\n" + pattern;
+    std::string text =
+        compileError ? RegexErrorBoxText(message, pattern, errorPosition) : message + "\r\n" + pattern;
     host_->MessageBox(text, kErrorCaption, MB_OK | MB_ICONERROR);
 }
 
@@ -269,10 +269,10 @@ bool TCustomTintEdit::DialogFindNext(const std::string& findText, uint8_t dialog
         return false;
     }
     TSearchOptions options{flags, WordTests()};
-    TSearchOutcome o =
-        st.engine.FindFromDialog(st.SourceFor(*store_, anchor_), findText, options, anchor_, caret_, st.lastHit);
+    TSearchOutcome o = st.engine.FindFromDialog(st.SourceFor(*store_, anchor_), findText, options, anchor_,
+                                                caret_, st.lastHit);
     if (o.error) {
-        ShowRegexError(findText, o.compileError, o.errorId, o.errorMessage, o.errorPosition);
+        ShowRegexError(findText, o.compileError, o.errorMessage, o.errorPosition);
         return false;
     }
     if (!o.found) {
@@ -316,7 +316,7 @@ void TCustomTintEdit::DialogReplace(const std::string& findText, const std::stri
         TEdStreamSource& source = st.SourceFor(*store_, from);
         TSearchOutcome o = st.engine.FindAt(source, findText, options, from);
         if (o.error) {
-            ShowRegexError(findText, o.compileError, o.errorId, o.errorMessage, o.errorPosition);
+            ShowRegexError(findText, o.compileError, o.errorMessage, o.errorPosition);
             return;
         }
         if (!o.found) {
@@ -327,7 +327,8 @@ void TCustomTintEdit::DialogReplace(const std::string& findText, const std::stri
         st.lastHit = o.end;
         // Built now, while the stream still shows the text the match was found in.
         const std::string replacement = st.engine.ReplacementFor(source, replaceText, options);
-        TReplaceAnswer answer = all ? TReplaceAnswer::All : AskReplace(ReplaceQuestionText(findText, replacement));
+        TReplaceAnswer answer =
+            all ? TReplaceAnswer::All : AskReplace(ReplaceQuestionText(findText, replacement));
         if (answer == TReplaceAnswer::Cancel) return;
         if (answer == TReplaceAnswer::No) {
             from = backward ? o.start - 1 : o.end;
@@ -367,14 +368,15 @@ int32_t TCustomTintEdit::DialogReplaceAll(const std::string& findText, const std
     TReplaceAllResult r;
     {
         TWaitCursor wait(host_);
-        r = st.engine.ReplaceAll(st.SourceFor(*store_, std::min(anchor, caret)), findText, replaceText, options, std::min(anchor, caret));
+        r = st.engine.ReplaceAll(st.SourceFor(*store_, std::min(anchor, caret)), findText, replaceText,
+                                 options, std::min(anchor, caret));
     }
     if (r.compileError) {
         Beep();
         return 0;
     }
     if (r.failure.error) {
-        ShowRegexError(findText, false, r.failure.errorId, r.failure.errorMessage, r.failure.errorPosition);
+        ShowRegexError(findText, false, r.failure.errorMessage, r.failure.errorPosition);
         return 0;
     }
     if (r.edits.empty()) {

@@ -27,7 +27,8 @@ protected:
     // The text as stored: a line break is one CR.
     std::string Stored() { return edit.Store().Text(); }
     std::string SelStored() {
-        return edit.Store().GetText(std::min(edit.Anchor(), edit.Caret()), std::max(edit.Anchor(), edit.Caret()));
+        return edit.Store().GetText(std::min(edit.Anchor(), edit.Caret()),
+                                    std::max(edit.Anchor(), edit.Caret()));
     }
     std::vector<std::string> BoxTexts() {
         std::vector<std::string> texts;
@@ -301,6 +302,13 @@ TEST_F(SearchTest, ReplaceAllFailures) {
     EXPECT_EQ(edit.DialogReplaceAll("z", "x", 0), 0);  // plain: silent
     EXPECT_EQ(host.MessageBoxes().size(), 1u);
     EXPECT_EQ(Stored(), "abc");
+
+    // A read-only control is not changed.
+    edit.SetReadOnly(true);
+    EXPECT_EQ(edit.DialogReplaceAll("a", "x", 0), 0);
+    edit.DialogReplace("a", "x", 0);
+    EXPECT_EQ(host.Beeps(), 3);
+    EXPECT_EQ(Stored(), "abc");
     EXPECT_FALSE(edit.CanUndo());
 }
 
@@ -350,8 +358,9 @@ TEST_F(SearchTest, ReplaceOneAtATimeWithRegexUpwardAndAll) {
     edit.DialogReplace("[a-z](\\d)(\\d)", "%5%3", ksfBackward);
     // Upward: z56 is declined, then y34 and x12 are replaced without asking again.
     EXPECT_EQ(GetText(), "21 43 z56");
-    EXPECT_EQ(questions, (std::vector<std::string>{"Replace this occurence of '[a-z](\\d)(\\d)' with '65' ?",
-                                                   "Replace this occurence of '[a-z](\\d)(\\d)' with '43' ?"}));
+    EXPECT_EQ(questions,
+              (std::vector<std::string>{"Replace this occurence of '[a-z](\\d)(\\d)' with '65' ?",
+                                        "Replace this occurence of '[a-z](\\d)(\\d)' with '43' ?"}));
     EXPECT_EQ(failed.size(), 1u);
     EXPECT_TRUE(host.MessageBoxes().empty());
 }
