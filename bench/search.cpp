@@ -1,6 +1,6 @@
 // Throughput of the searches over about 100 MB of prose-like text: the plain search of a
 // 10-character word and a simple regular expression, through a contiguous source and through
-// a source read character by character.
+// a source read character by character, and over the control's text store row by row.
 //
 // TINTORA_SEARCH_CORPUS=FILE makes the benchmark write its text to FILE (LF line ends) when FILE
 // does not exist and read it from there otherwise, so other programs can search the same bytes
@@ -15,9 +15,12 @@
 
 #include "base/char_source.h"
 #include "search/chunk_provider.h"
+#include "search/ed_stream_source.h"
 #include "search/plain_search.h"
 #include "search/re_parser.h"
+#include "text/ed_stream.h"
 #include "text/text_normaliser.h"
+#include "text/text_store.h"
 
 using namespace tintora;
 
@@ -77,52 +80,84 @@ const std::string& Text() {
     return text;
 }
 
-void PlainSearch(benchmark::State& state, bool matchCase, bool contiguous) {
-    const std::string& text = Text();
-    TPlainSearch search;
-    for (auto _ : state) {
-        TSpanCharSource span(text);
-        TBufferCharSource buffer(text);
-        TCharSource& source = contiguous ? static_cast<TCharSource&>(span) : buffer;
-        int32_t at = search.Find(source, kWord, 0, true, matchCase, false);
-        if (at < 0) state.SkipWithError("word not found");
-        benchmark::DoNotOptimize(at);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+TTextStore& Store() {
+    static TTextStore* store = [] {
+        auto* s = new TTextStore;
+        s->Insert(0, Text());
+        return s;
+    }();
+    return *store;
 }
 
-void BM_PlainSearch(benchmark::State& state) { PlainSearch(state, true, true); }
-void BM_PlainSearchIgnoreCase(benchmark::State& state) { PlainSearch(state, false, true); }
-void BM_PlainSearchCharSource(benchmark::State& state) { PlainSearch(state, true, false); }
+enum class Kind { kMemory, kCharSource, kTextStore };
+
+// Runs body(source) over the text read the given way.
+template <class Body>
+void WithSource(Kind kind, Body body) {
+    const std::string& text = Text();
+    if (kind == Kind::kMemory) {
+        TSpanCharSource source(text);
+        body(source);
+    } else if (kind == Kind::kCharSource) {
+        TBufferCharSource source(text);
+        body(source);
+    } else {
+        TEdStream stream(Store());
+        TEdStreamSource source(stream);
+        body(source);
+    }
+}
+
+void PlainSearch(benchmark::State& state, bool matchCase, Kind kind) {
+    Text();
+    if (kind == Kind::kTextStore) Store();
+    TPlainSearch search;
+    for (auto _ : state) {
+        WithSource(kind, [&](TCharSource& source) {
+            int32_t at = search.Find(source, kWord, 0, true, matchCase, false);
+            if (at < 0) state.SkipWithError("word not found");
+            benchmark::DoNotOptimize(at);
+        });
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Text().size()));
+}
+
+void BM_PlainSearch(benchmark::State& state) { PlainSearch(state, true, Kind::kMemory); }
+void BM_PlainSearchIgnoreCase(benchmark::State& state) { PlainSearch(state, false, Kind::kMemory); }
+void BM_PlainSearchCharSource(benchmark::State& state) { PlainSearch(state, true, Kind::kCharSource); }
+void BM_PlainSearchTextStore(benchmark::State& state) { PlainSearch(state, true, Kind::kTextStore); }
 
 // Every match from the start to the end, each search starting at the previous match's end.
-void RegexSearch(benchmark::State& state, bool contiguous) {
-    const std::string& text = Text();
+void RegexSearch(benchmark::State& state, Kind kind) {
+    Text();
+    if (kind == Kind::kTextStore) Store();
     TREParser re;
     re.CompilePattern(kPattern);
     int64_t matches = 0;
     for (auto _ : state) {
-        TSpanCharSource span(text);
-        TBufferCharSource buffer(text);
-        TCharSource& source = contiguous ? static_cast<TCharSource&>(span) : buffer;
-        matches = 0;
-        source.SetPosition(0);
-        while (re.Search(&source, true)) {
-            ++matches;
-            source.SetPosition(re.LogPosition(re.ElementCount()));
-        }
+        WithSource(kind, [&](TCharSource& source) {
+            matches = 0;
+            source.SetPosition(0);
+            while (re.Search(&source, true)) {
+                ++matches;
+                source.SetPosition(re.LogPosition(re.ElementCount()));
+            }
+        });
     }
     state.counters["matches"] = static_cast<double>(matches);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Text().size()));
 }
 
-void BM_RegexSearch(benchmark::State& state) { RegexSearch(state, true); }
-void BM_RegexSearchCharSource(benchmark::State& state) { RegexSearch(state, false); }
+void BM_RegexSearch(benchmark::State& state) { RegexSearch(state, Kind::kMemory); }
+void BM_RegexSearchCharSource(benchmark::State& state) { RegexSearch(state, Kind::kCharSource); }
+void BM_RegexSearchTextStore(benchmark::State& state) { RegexSearch(state, Kind::kTextStore); }
 
 }  // namespace
 
 BENCHMARK(BM_PlainSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSearchIgnoreCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSearchCharSource)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSearchTextStore)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegexSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegexSearchCharSource)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegexSearchTextStore)->Unit(benchmark::kMillisecond);
