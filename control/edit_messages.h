@@ -71,8 +71,11 @@ constexpr uint32_t EM_CHARFROMPOS = 0x00D7;
 //   SMM_TEXTSTORE     wParam 0: writes the TTextStore* to the TTextStore** at lParam (and
 //                     returns it); 1: shows the store at lParam, which its owner keeps
 //   SMM_VERSION       returns a const char* to the version text
-// SMM_FIND, SMM_REPLACEDIALOG, SMM_BLOCKINDENT, SMM_BLOCKUNINDENT and the style-byte messages
-// belong to search, commands and highlighting; until those parts are in, they answer 0.
+//   SMM_FIND          wParam: search flags, lParam: the text (null: the current one); returns the
+//                     match offset or -1
+//   SMM_REPLACEDIALOG wParam: search flags; opens the replace dialog through its hook
+// SMM_BLOCKINDENT, SMM_BLOCKUNINDENT and the style-byte messages belong to editing commands and
+// highlighting; until those are in, they answer 0.
 constexpr uint32_t SMM_SELECTION = 0x0C00;
 constexpr uint32_t SMM_OPTIONS = 0x0C01;
 constexpr uint32_t SMM_REPLACESEL = 0x0C02;

@@ -151,6 +151,9 @@ TLResult TCustomTintEdit::Dispatch(uint32_t msg, TWParam wParam, TLParam lParam)
             return leftColumn_;
         case SMM_FIND:
             return DoFind(static_cast<uint8_t>(wParam), reinterpret_cast<const char*>(lParam));
+        case SMM_REPLACEDIALOG:
+            OpenReplaceDialog(static_cast<uint8_t>(wParam));
+            return 0;
         case SMM_GETTEXTBUF:
             return DoGetTextBuf(wParam, reinterpret_cast<char*>(lParam));
         case SMM_CANREDO:

@@ -377,9 +377,11 @@ TEST_F(SearchTest, DialogFindNextAndTheDialogHook) {
     EXPECT_EQ(edit.LastHit(), -1);
     EXPECT_FALSE(edit.HideSelection());
     edit.OpenReplaceDialog(0, "given");
-    ASSERT_EQ(opened.size(), 2u);
+    edit.Perform(SMM_REPLACEDIALOG, 0, 0);
+    ASSERT_EQ(opened.size(), 3u);
     EXPECT_EQ(opened[0], std::make_pair(TSearchDialogKind::Find, std::string("ab")));
     EXPECT_EQ(opened[1], std::make_pair(TSearchDialogKind::Replace, std::string("given")));
+    EXPECT_EQ(opened[2], std::make_pair(TSearchDialogKind::Replace, std::string("ab")));
 
     // Find-next from the dialog does not find the current match again.
     Select(0, 0);
