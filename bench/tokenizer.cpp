@@ -23,10 +23,10 @@ constexpr const char* kKeywords[] = {
     "public", "reinterpret_cast", "requires", "static_assert", "static_cast", "template", "this", "throw"};
 static_assert(std::size(kKeywords) == 80);
 
-TSM_CharGroup Group(const std::string& spec) {
+TSM_CharGroup Group(const std::string& specifier) {
     TSM_CharGroup g;
     int position = 1;
-    ParseCharGroup(spec, position, g);
+    ParseCharGroup(specifier, position, g);
     return g;
 }
 

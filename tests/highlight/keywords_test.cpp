@@ -12,10 +12,10 @@
 namespace tintora {
 namespace {
 
-TSM_CharGroup Group(const std::string& spec) {
+TSM_CharGroup Group(const std::string& specifier) {
     TSM_CharGroup g;
     int position = 1;
-    ParseCharGroup(spec, position, g);
+    ParseCharGroup(specifier, position, g);
     return g;
 }
 

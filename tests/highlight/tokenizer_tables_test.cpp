@@ -15,15 +15,15 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-TSM_CharGroup Group(const std::string& spec) {
+TSM_CharGroup Group(const std::string& specifier) {
     TSM_CharGroup g;
     int position = 1;
-    ParseCharGroup(spec, position, g);
+    ParseCharGroup(specifier, position, g);
     return g;
 }
 
-uint16_t G(TTokenizer& t, const std::string& spec) {
-    return static_cast<uint16_t>(t.Keywords().RegisterGroup(Group(spec)));
+uint16_t G(TTokenizer& t, const std::string& specifier) {
+    return static_cast<uint16_t>(t.Keywords().RegisterGroup(Group(specifier)));
 }
 
 Bytes Write(const TTokenizer& t) {
@@ -43,9 +43,9 @@ void AppendSet(Bytes& b, std::initializer_list<int> members) {
     for (int m : members) s.Include(m);
     b.insert(b.end(), s.Bytes().begin(), s.Bytes().end());
 }
-void AppendGroup(Bytes& b, const std::string& spec) {
+void AppendGroup(Bytes& b, const std::string& specifier) {
     TMemoryStream s;
-    Group(spec).SaveToStream(s);
+    Group(specifier).SaveToStream(s);
     b.insert(b.end(), s.Data().begin(), s.Data().end());
 }
 

@@ -64,15 +64,15 @@ std::vector<Tok> Tokenize(TTokenizer& t, const std::string& text, int restart = 
     return fast;
 }
 
-TSM_CharGroup Group(const std::string& spec) {
+TSM_CharGroup Group(const std::string& specifier) {
     TSM_CharGroup g;
     int position = 1;
-    ParseCharGroup(spec, position, g);
+    ParseCharGroup(specifier, position, g);
     return g;
 }
 
-uint16_t G(TTokenizer& t, const std::string& spec) {
-    return static_cast<uint16_t>(t.Keywords().RegisterGroup(Group(spec)));
+uint16_t G(TTokenizer& t, const std::string& specifier) {
+    return static_cast<uint16_t>(t.Keywords().RegisterGroup(Group(specifier)));
 }
 
 // An entry that starts with a whole-token recogniser.
