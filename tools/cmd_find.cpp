@@ -6,19 +6,11 @@
 
 #include "search/chunk_provider.h"
 #include "search/plain_search.h"
-#include "text/text_normaliser.h"
 #include "tools/tool.h"
+#include "tools/tool_text.h"
 
 namespace tintora::tool {
 namespace {
-
-std::string LoadNormalised(const std::string& path) {
-    std::string bytes = ReadFileBytes(path);
-    std::string text(bytes.size(), '\0');
-    TTextNormaliser normaliser;
-    text.resize(normaliser.Feed(bytes.data(), bytes.size(), text.data()));
-    return text;
-}
 
 int Run(const std::vector<std::string>& argsIn) {
     std::vector<std::string> args = argsIn;
@@ -29,7 +21,7 @@ int Run(const std::vector<std::string>& argsIn) {
     bool hasFrom = TakeOption(args, "--from", fromText);
     if (args.size() != 2) throw UsageError("find needs a text and an input file");
     long from = hasFrom ? ParseNumber(fromText) : -1;
-    std::string text = LoadNormalised(args[1]);
+    std::string text = LoadText(args[1]);
     if (!hasFrom) from = backward ? static_cast<long>(text.size()) : 0;
     from = std::min<long>(from, static_cast<long>(text.size()));
 
