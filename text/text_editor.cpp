@@ -278,12 +278,21 @@ void TTextEditor::ReplaceRange(int32_t start, int32_t end, const std::string* ch
 }
 
 void TTextEditor::Undo() {
-    if (!CanUndo()) return;
+    if (CanUndo()) Replay(&TTextEditor::UndoSteps);
+}
+
+void TTextEditor::Redo() {
+    if (CanRedo()) Replay(&TTextEditor::RedoSteps);
+}
+
+// Runs one undo or redo step with recording off. A log that does not fit the text is dropped
+// with a beep; any other failure drops it too, since the text no longer matches it.
+void TTextEditor::Replay(void (TTextEditor::*steps)()) {
     const bool wasRecording = recording_;
     recording_ = false;
     replaying_ = true;
     try {
-        UndoSteps();
+        (this->*steps)();
     } catch (const EUndoError&) {
         ClearUndo();
         view_.Beep();
@@ -334,27 +343,6 @@ void TTextEditor::UndoSteps() {
             BadState();
         }
     } while (group);
-}
-
-void TTextEditor::Redo() {
-    if (!CanRedo()) return;
-    const bool wasRecording = recording_;
-    recording_ = false;
-    replaying_ = true;
-    try {
-        RedoSteps();
-    } catch (const EUndoError&) {
-        ClearUndo();
-        view_.Beep();
-    } catch (...) {
-        recording_ = wasRecording;
-        replaying_ = false;
-        ClearUndo();
-        throw;
-    }
-    recording_ = wasRecording;
-    replaying_ = false;
-    view_.ReplayFinished();
 }
 
 void TTextEditor::RedoSteps() {

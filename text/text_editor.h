@@ -119,6 +119,7 @@ private:
     void Selection(int32_t& anchor, int32_t& caret);
     // Replays: replace [start, end) by chars in store form, no recording.
     void ReplaceRange(int32_t start, int32_t end, const std::string* chars);
+    void Replay(void (TTextEditor::*steps)());
     void UndoSteps();
     void RedoSteps();
     void WriteAll(TStream& stream, TSaveFormat format);
