@@ -843,40 +843,24 @@ std::unique_ptr<TFileStream> OpenFile(const std::string& name, TFileStream::Mode
 
 }  // namespace
 
-int32_t TCompressor::Compress() {
-    if (useStreams_) {
-        if (!inputStream_) throw ECompressorException(kMsgInitInput);
-        if (!outputStream_) throw ECompressorException(kMsgInitOutput);
-        return CompressStreams(*inputStream_, *outputStream_, false);
-    }
-    auto in = OpenFile(inputFile_, TFileStream::OpenRead, kMsgOpenInput);
-    auto out = OpenFile(outputFile_, TFileStream::Create, kMsgOpenOutput);
-    try {
-        int32_t written = CompressStreams(*in, *out, true);
-        if (!out->Flush()) throw ECompressorException(kMsgWriteFile + outputFile_);
-        return written;
-    } catch (...) {
-        // A half-written container is worse than none.
-        out.reset();
-        std::remove(outputFile_.c_str());
-        throw;
-    }
-}
+int32_t TCompressor::Compress() { return Run(&TCompressor::CompressStreams); }
 
-int32_t TCompressor::Decompress() {
+int32_t TCompressor::Decompress() { return Run(&TCompressor::DecompressStreams); }
+
+int32_t TCompressor::Run(int32_t (TCompressor::*code)(TStream&, TStream&, bool)) {
     if (useStreams_) {
         if (!inputStream_) throw ECompressorException(kMsgInitInput);
         if (!outputStream_) throw ECompressorException(kMsgInitOutput);
-        return DecompressStreams(*inputStream_, *outputStream_, false);
+        return (this->*code)(*inputStream_, *outputStream_, false);
     }
     auto in = OpenFile(inputFile_, TFileStream::OpenRead, kMsgOpenInput);
     auto out = OpenFile(outputFile_, TFileStream::Create, kMsgOpenOutput);
     try {
-        int32_t written = DecompressStreams(*in, *out, true);
+        int32_t written = (this->*code)(*in, *out, true);
         if (!out->Flush()) throw ECompressorException(kMsgWriteFile + outputFile_);
         return written;
     } catch (...) {
-        // Damaged input leaves no partial output behind either.
+        // A half-written file is worse than none, whichever way the data went.
         out.reset();
         std::remove(outputFile_.c_str());
         throw;

@@ -78,6 +78,8 @@ public:
 private:
     int32_t CompressStreams(TStream& in, TStream& out, bool fileMode);
     int32_t DecompressStreams(TStream& in, TStream& out, bool fileMode);
+    // Runs one direction in stream or file mode; a failed file run removes its partial output.
+    int32_t Run(int32_t (TCompressor::*code)(TStream&, TStream&, bool));
     // small: the input is too small to sample (Advise then switches to LZH coding).
     bool AdviseStream(TStream& in, bool fileMode, bool& small);
 
