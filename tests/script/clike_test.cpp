@@ -126,6 +126,10 @@ TEST(ClikeLanguage, CompiledDataRoundTrip) {
         EXPECT_EQ(a[i].length, b[i].length);
         EXPECT_EQ(a[i].token, b[i].token);
     }
+    // And writing the copy gives the very same bytes: nothing drifts through a load and save.
+    TMemoryStream again;
+    copy.WriteData(again);
+    EXPECT_EQ(again.Data(), stream.Data());
 }
 
 TEST(ClikeLanguage, ReloadScriptGoesThroughTheInstalledCompiler) {
