@@ -25,8 +25,8 @@ TCustomTintEdit::TCustomTintEdit() {
     lastOptionWord_ = settings_->OptionWord();
     lastWrapColumn_ = settings_->WrapColumn();
 
-    ownStore_ = std::make_unique<TTextStore>();
-    store_ = ownStore_.get();
+    storeRef_ = std::make_shared<TTextStore>();
+    store_ = storeRef_.get();
     editor_ = std::make_unique<TTextEditor>(*store_, *this);
     lines_ = std::make_unique<TTintEditStrings>(*this);
 

@@ -468,7 +468,8 @@ private:
     TClipboard* clipboard_ = nullptr;
     TRangeWriter rtfWriter_;
 
-    std::unique_ptr<TTextStore> ownStore_;
+    // Keeps the shown store alive: a store shared from another control outlives its owner.
+    std::shared_ptr<TTextStore> storeRef_;
     TTextStore* store_ = nullptr;
     std::unique_ptr<TTextEditor> editor_;
     std::unique_ptr<TSM_Settings> ownSettings_;

@@ -348,8 +348,12 @@ TLResult TCustomTintEdit::DoTextStore(TWParam wParam, TLParam lParam) {
     auto* other = reinterpret_cast<TTextStore*>(lParam);
     if (!other || other == store_) return 0;
     store_->RemoveView(this);
+    // Share ownership where the store is shared-owned (every control's store is), so closing
+    // the control that made it cannot pull the text from under this one.
+    std::shared_ptr<TTextStore> keep = other->weak_from_this().lock();
     store_ = other;
     editor_->SetStore(*other);
+    storeRef_ = std::move(keep);
     anchor_ = caret_ = 0;
     topRow_ = 0;
     leftColumn_ = 0;

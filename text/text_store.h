@@ -50,7 +50,7 @@ struct TLinePos {
     int32_t character = 1;
 };
 
-class TTextStore {
+class TTextStore : public std::enable_shared_from_this<TTextStore> {
 public:
     static constexpr int kBookmarkCount = 10;
     static constexpr size_t kBlockSize = 8192;

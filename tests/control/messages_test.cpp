@@ -341,6 +341,20 @@ TEST_F(ControlTest, AControlCanShowAnotherControlsStore) {
     EXPECT_EQ(GetText(), "changed");
 }
 
+TEST_F(ControlTest, ASharedStoreOutlivesTheControlThatMadeIt) {
+    auto owner = std::make_unique<TTintEdit>();
+    owner->SetText("kept");
+    TTextStore* store = nullptr;
+    owner->Perform(SMM_TEXTSTORE, 0, reinterpret_cast<TLParam>(&store));
+    TTintEdit viewer;
+    ASSERT_EQ(viewer.Perform(SMM_TEXTSTORE, 1, reinterpret_cast<TLParam>(store)), 1);
+    owner.reset();
+    EXPECT_EQ(viewer.Text(), "kept");
+    viewer.SelectAll();
+    viewer.SetSelText("still here");
+    EXPECT_EQ(viewer.Text(), "still here");
+}
+
 TEST_F(ControlTest, LinesWorkThroughTheMessages) {
     TTintEditStrings& lines = edit.Lines();
     lines.Add("one");
