@@ -115,25 +115,18 @@ TKeyStore::TBinding TKeyStore::BindingOf(int node) const {
 
 bool TKeyStore::FindFirstKeys(int32_t command, TShortCut& first, TShortCut& second) {
     cursor_ = 0;
-    const std::vector<int>& order = Order();
-    for (; cursor_ < order.size(); ++cursor_) {
-        const Node& n = nodes_[order[cursor_]];
-        if (n.terminal && n.command == command) {
-            TBinding b = BindingOf(order[cursor_]);
-            first = b.first;
-            second = b.second;
-            return true;
-        }
-    }
-    first = second = 0;
-    return false;
+    return FindFromCursor(command, first, second);
 }
 
 bool TKeyStore::FindNextKeys(int32_t command, TShortCut& first, TShortCut& second) {
+    if (cursor_ < Order().size()) ++cursor_;
+    return FindFromCursor(command, first, second);
+}
+
+// Leaves the cursor on the binding it returns, so the next search starts after it.
+bool TKeyStore::FindFromCursor(int32_t command, TShortCut& first, TShortCut& second) {
     const std::vector<int>& order = Order();
-    while (cursor_ < order.size()) {
-        ++cursor_;
-        if (cursor_ >= order.size()) break;
+    for (; cursor_ < order.size(); ++cursor_) {
         const Node& n = nodes_[order[cursor_]];
         if (n.terminal && n.command == command) {
             TBinding b = BindingOf(order[cursor_]);

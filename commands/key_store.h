@@ -62,6 +62,7 @@ public:
     void LoadFromStream(TStream& stream);
 
 private:
+    bool FindFromCursor(int32_t command, TShortCut& first, TShortCut& second);
     static constexpr int kNone = -1;
     static constexpr int kIdle = -2;
     static constexpr int kRootList = -1;  // the parent of first-level nodes

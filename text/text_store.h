@@ -147,6 +147,8 @@ public:
     int32_t NextTabStop(int32_t column) const;
 
 private:
+    template <typename Emit>
+    void ForEachPiece(int32_t start, int32_t end, TLineBreak form, Emit&& emit);
     static TLineNode* NewRow(const char* text, size_t length);
     static void FreeRow(TLineNode* row, bool freeObject = true);
     // Replaces the rows between prev and next (both exclusive, null for the list ends) by rows

@@ -12,13 +12,10 @@
 
 namespace tintora {
 
-std::string TTextStore::GetText(int32_t start, int32_t end, TLineBreak form) {
-    start = std::clamp(start, 0, charCount_);
-    end = std::clamp(end, 0, charCount_);
-    if (start > end) std::swap(start, end);
-    std::string out;
-    if (start == end) return out;
-    out.reserve(static_cast<size_t>(end - start));
+// Hands the characters of [start, end) to emit in pieces, each stored CR written in the given
+// line-break form.
+template <typename Emit>
+void TTextStore::ForEachPiece(int32_t start, int32_t end, TLineBreak form, Emit&& emit) {
     TRowPos p = FindRow(start);
     int32_t local = start - p.start;
     int32_t left = end - start;
@@ -26,13 +23,24 @@ std::string TTextStore::GetText(int32_t start, int32_t end, TLineBreak form) {
         int32_t take = std::min(left, r->length - local);
         const char* s = r->text + local;
         if (form == TLineBreak::Stored || s[take - 1] != kCR) {
-            out.append(s, static_cast<size_t>(take));
+            emit(s, static_cast<size_t>(take));
         } else {
-            out.append(s, static_cast<size_t>(take - 1));
-            out += form == TLineBreak::LF ? "\n" : "\r\n";
+            emit(s, static_cast<size_t>(take - 1));
+            if (form == TLineBreak::LF) emit("\n", 1);
+            else emit("\r\n", 2);
         }
         left -= take;
     }
+}
+
+std::string TTextStore::GetText(int32_t start, int32_t end, TLineBreak form) {
+    start = std::clamp(start, 0, charCount_);
+    end = std::clamp(end, 0, charCount_);
+    if (start > end) std::swap(start, end);
+    std::string out;
+    if (start == end) return out;
+    out.reserve(static_cast<size_t>(end - start));
+    ForEachPiece(start, end, form, [&](const char* s, size_t n) { out.append(s, n); });
     return out;
 }
 
@@ -50,21 +58,10 @@ int64_t TTextStore::WriteText(TStream& stream, TSaveFormat format, int32_t start
         written += static_cast<int64_t>(stream.Write(buffer.data(), buffer.size()));
         buffer.clear();
     };
-    TRowPos p = FindRow(start);
-    int32_t local = start - p.start;
-    int32_t left = end - start;
-    for (TLineNode* r = p.row; r && left > 0; r = r->next, local = 0) {
-        int32_t take = std::min(left, r->length - local);
-        const char* s = r->text + local;
-        if (form == TLineBreak::Stored || s[take - 1] != kCR) {
-            buffer.append(s, static_cast<size_t>(take));
-        } else {
-            buffer.append(s, static_cast<size_t>(take - 1));
-            buffer += form == TLineBreak::LF ? "\n" : "\r\n";
-        }
-        left -= take;
+    ForEachPiece(start, end, form, [&](const char* s, size_t n) {
+        buffer.append(s, n);
         if (buffer.size() >= 64 * 1024) flush();
-    }
+    });
     if (!buffer.empty()) flush();
     return written;
 }
