@@ -7,6 +7,8 @@
 
 #include "base/char_source.h"
 #include "highlight/tokenizer.h"
+#include "text/ed_stream.h"
+#include "text/text_store.h"
 
 namespace {
 
@@ -184,5 +186,29 @@ void BM_TokenizeCLikeVirtualSource(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_TokenizeCLikeVirtualSource)->Unit(benchmark::kMillisecond);
+
+// The same text in a text store, read through its stream as the control does: rows of at most
+// 2047 characters in a linked list.
+void BM_TokenizeCLikeEdStream(benchmark::State& state) {
+    TTokenizer t;
+    BuildCTable(t);
+    const std::string& text = Source();
+    static TTextStore* store = [&text] {
+        auto* s = new TTextStore;
+        s->Insert(0, text);
+        return s;
+    }();
+    if (store->CharCount() != static_cast<int32_t>(text.size())) state.SkipWithError("store length differs");
+    for (auto _ : state) {
+        t.ResetState(0);
+        TEdStream src(*store);
+        while (!src.AtEnd()) {
+            int32_t length = 0;
+            benchmark::DoNotOptimize(t.NextToken(src, length));
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_TokenizeCLikeEdStream)->Unit(benchmark::kMillisecond);
 
 }  // namespace

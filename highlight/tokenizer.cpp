@@ -2,7 +2,6 @@
 #include "highlight/tokenizer.h"
 
 #include <bit>
-#include <typeinfo>
 
 #include "highlight/token_handlers.h"
 
@@ -140,10 +139,11 @@ bool TTokenizer::CallHandler(int32_t handler, bool wholeToken, TCharSource& sour
 // ---- The scan ----------------------------------------------------------------------------------
 
 int TTokenizer::NextToken(TCharSource& source, int32_t& length) {
-    // The plain buffer is the common case in tools and benchmarks; with its final type known the
-    // per-character calls inline.
-    if (typeid(source) == typeid(TBufferCharSource)) return Scan(static_cast<TBufferCharSource&>(source), length);
-    return Scan(source, length);
+    // Sources that keep their text in memory (a plain buffer, the control's rows) expose it as a
+    // window, and the cursor reads it inline; others are called per character.
+    if (!source.HasWindow()) return Scan(source, length);
+    TCharCursor cursor(source);
+    return Scan(cursor, length);
 }
 
 template <class Source>
@@ -312,6 +312,6 @@ int TTokenizer::Scan(Source& source, int32_t& length) {
 }
 
 template int TTokenizer::Scan<TCharSource>(TCharSource&, int32_t&);
-template int TTokenizer::Scan<TBufferCharSource>(TBufferCharSource&, int32_t&);
+template int TTokenizer::Scan<TCharCursor>(TCharCursor&, int32_t&);
 
 }  // namespace tintora

@@ -15,12 +15,12 @@ constexpr int32_t kMaxWindow = 16384;
 TTextReader::TTextReader(TCharSource& source) : source_(source) {
     length_ = std::max<int32_t>(0, source.Length());
     chunks_ = dynamic_cast<TChunkProvider*>(&source);
-    if (chunks_ && length_ > 0) {
+    if ((chunks_ || source.HasWindow()) && length_ > 0) {
         // Asking for a chunk may move the source; the caller's position is kept. The chunk is
         // asked for where the source stands, so that a source over many rows is not walked to
         // the start and back for every search.
         const int32_t position = source.Position();
-        TTextChunk c = chunks_->ChunkAt(std::clamp<int32_t>(position, 0, length_ - 1));
+        TTextChunk c = ChunkAt(std::clamp<int32_t>(position, 0, length_ - 1));
         source.SetPosition(position);
         if (c.data && c.start == 0 && c.length >= length_) {
             whole_ = c.data;
@@ -31,10 +31,18 @@ TTextReader::TTextReader(TCharSource& source) : source_(source) {
     }
 }
 
+TTextChunk TTextReader::ChunkAt(int32_t pos) {
+    if (chunks_) return chunks_->ChunkAt(pos);
+    // A source's window is the same thing as a chunk: text in memory around pos.
+    TTextChunk c;
+    if (!source_.WindowAt(pos, c.data, c.start, c.length)) return {};
+    return c;
+}
+
 uint8_t TTextReader::Fetch(int32_t pos) {
     if (pos < 0 || pos >= length_) return 0;
-    if (chunks_) {
-        TTextChunk c = chunks_->ChunkAt(pos);
+    if (chunks_ || source_.HasWindow()) {
+        TTextChunk c = ChunkAt(pos);
         // A chunk that does not hold pos, or reaches past the text, is not trusted.
         if (c.data && c.start <= pos && c.length > pos - c.start && c.start >= 0 &&
             c.length <= length_ - c.start) {

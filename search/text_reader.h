@@ -1,5 +1,6 @@
 // Random access to a character source for the searches: memory chunks when the source offers
-// them, otherwise a window filled sequentially through Peek/Next.
+// them (as a chunk provider or as its character window), otherwise a window filled
+// sequentially through Peek/Next.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,7 @@ public:
 
 private:
     uint8_t Fetch(int32_t pos);
+    TTextChunk ChunkAt(int32_t pos);
 
     TCharSource& source_;
     TChunkProvider* chunks_ = nullptr;

@@ -2,6 +2,7 @@
 #include "text/ed_stream.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/exceptions.h"
@@ -19,52 +20,71 @@ void TEdStream::Attach(TLineNode* row, int32_t offsetInRow, int32_t position) {
         offsetInRow = 0;
         position = 0;
     }
-    EnterRow(row, std::clamp<int32_t>(offsetInRow, 0, row ? row->length : 0));
-    position_ = std::clamp(position, 0, count_);
-    // The end of a row that another row follows is the next row's start.
-    if (row_ && offset_ >= rowLength_ && row_->next) EnterRow(row_->next, 0);
+    const int32_t offset = std::clamp<int32_t>(offsetInRow, 0, row ? row->length : 0);
+    position = std::clamp(position, 0, count_);
+    EnterRow(row, position - offset, offset);
+    Settle();
+}
+
+bool TEdStream::Underflow() {
+    // Empty rows are stepped over, so a true result always leaves a character under the cursor.
+    while (cur_ >= limit_ && row_ && row_->next) EnterRow(row_->next, windowStart_ + row_->length, 0);
+    return cur_ < limit_;
 }
 
 void TEdStream::SetPosition(int32_t position) {
     position = std::clamp(position, 0, count_);
-    if (!row_) {
-        position_ = 0;
-        return;
-    }
+    if (!row_) return;
     // Walk from whichever of cursor, start or end is nearest.
-    int32_t fromCursor = std::abs(position - position_);
+    const int32_t here = Position();
+    const int32_t fromCursor = std::abs(position - here);
     if (position < fromCursor) {
-        EnterRow(store_.First(), 0);
-        position_ = 0;
+        EnterRow(store_.First(), 0, 0);
     } else if (count_ - position < fromCursor) {
         TLineNode* last = store_.Last();
-        EnterRow(last, last->length);
-        position_ = count_;
+        EnterRow(last, count_ - last->length, last->length);
     }
-    int32_t rowStart = position_ - offset_;
-    while (position < rowStart) {
-        EnterRow(row_->prev, 0);
-        rowStart -= rowLength_;
+    int32_t rowStart = windowStart_;
+    TLineNode* row = row_;
+    while (position < rowStart && row->prev) {
+        row = row->prev;
+        rowStart -= row->length;
     }
-    while (position >= rowStart + rowLength_ && row_->next) {
-        rowStart += rowLength_;
-        EnterRow(row_->next, 0);
+    while (position >= rowStart + row->length && row->next) {
+        rowStart += row->length;
+        row = row->next;
     }
-    offset_ = position - rowStart;
-    position_ = position;
+    EnterRow(row, rowStart, position - rowStart);
+}
+
+void TEdStream::Previous() {
+    if (cur_ > base_) {
+        --cur_;
+        return;
+    }
+    if (Position() <= 0) return;
+    TLineNode* row = row_;
+    int32_t rowStart = windowStart_;
+    while (row->prev) {
+        row = row->prev;
+        rowStart -= row->length;
+        if (row->length > 0) {
+            EnterRow(row, rowStart, row->length - 1);
+            return;
+        }
+    }
 }
 
 size_t TEdStream::Read(void* buffer, size_t count) {
     auto* out = static_cast<char*>(buffer);
     size_t copied = 0;
-    while (copied < count && position_ < count_) {
-        size_t take = std::min<size_t>(count - copied, static_cast<size_t>(rowLength_ - offset_));
-        std::memcpy(out + copied, rowText_ + offset_, take);
+    while (copied < count && (cur_ < limit_ || Underflow())) {
+        size_t take = std::min<size_t>(count - copied, static_cast<size_t>(limit_ - cur_));
+        std::memcpy(out + copied, cur_, take);
         copied += take;
-        position_ += static_cast<int32_t>(take);
-        offset_ += static_cast<int32_t>(take);
-        if (offset_ >= rowLength_ && row_->next) EnterRow(row_->next, 0);
+        cur_ += take;
     }
+    Settle();
     return copied;
 }
 
@@ -74,10 +94,10 @@ size_t TEdStream::Write(const void*, size_t) {
 
 int64_t TEdStream::Seek(int64_t offset, SeekOrigin origin) {
     int64_t target = origin == SeekOrigin::Begin     ? offset
-                     : origin == SeekOrigin::Current ? position_ + offset
+                     : origin == SeekOrigin::Current ? Position() + offset
                                                      : count_ - offset;
     SetPosition(static_cast<int32_t>(std::clamp<int64_t>(target, 0, count_)));
-    return position_;
+    return Position();
 }
 
 }  // namespace tintora

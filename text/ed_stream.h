@@ -3,7 +3,8 @@
 //
 // The stream reads the rows in place. It is valid until the text changes: after an edit,
 // create a new one or Attach() it again. Positions are character offsets (a line end is one
-// CR). Peek() and Next() are the hot path: they work on the cached text of the cursor row.
+// CR). The cursor row's text is the character source's window, so PeekFast()/NextFast() run
+// inline and only the step past a row's end takes a call.
 #pragma once
 
 #include <cstdint>
@@ -24,29 +25,20 @@ public:
     // again. With a null row the cursor goes to the start.
     void Attach(TLineNode* row, int32_t offsetInRow, int32_t position);
 
-    // TCharSource.
+    // TCharSource. The cursor may stand at the end of a row that another row follows (the
+    // window used up); the calls below move on to the next row when they need its text.
     uint8_t Peek() override {
-        return offset_ < rowLength_ ? static_cast<uint8_t>(rowText_[offset_]) : 0;
+        if (cur_ < limit_) return *cur_;
+        return Underflow() ? *cur_ : 0;
     }
-    int32_t Position() override { return position_; }
+    int32_t Position() override { return windowStart_ + static_cast<int32_t>(cur_ - base_); }
     // Walks the rows from the cursor; the position is clamped to 0..character count.
     void SetPosition(int32_t position) override;
-    bool AtEnd() override { return position_ >= count_; }
+    bool AtEnd() override { return Position() >= count_; }
     void Next() override {
-        if (position_ >= count_) return;
-        ++position_;
-        if (++offset_ >= rowLength_ && row_->next) EnterRow(row_->next, 0);
+        if (cur_ < limit_ || Underflow()) ++cur_;
     }
-    void Previous() override {
-        if (position_ <= 0) return;
-        --position_;
-        if (offset_ > 0) {
-            --offset_;
-        } else {
-            EnterRow(row_->prev, 0);
-            offset_ = rowLength_ - 1;
-        }
-    }
+    void Previous() override;
     int32_t Length() override { return count_; }
     int32_t LastIndex() const { return lastIndex_; }
 
@@ -57,25 +49,35 @@ public:
     int64_t Seek(int64_t offset, SeekOrigin origin) override;
     int64_t Size() override { return count_; }
 
-    TLineNode* CursorRow() const { return row_; }
-    int32_t OffsetInRow() const { return offset_; }
+    // The row holding the cursor and the offset in it. At the end of a row that another row
+    // follows, that is the next row's start.
+    TLineNode* CursorRow() {
+        Settle();
+        return row_;
+    }
+    int32_t OffsetInRow() {
+        Settle();
+        return static_cast<int32_t>(cur_ - base_);
+    }
+
+protected:
+    bool Underflow() override;
 
 private:
-    void EnterRow(TLineNode* row, int32_t offset) {
+    void EnterRow(TLineNode* row, int32_t rowStart, int32_t offset) {
         row_ = row;
-        rowText_ = row ? row->text : nullptr;
-        rowLength_ = row ? row->length : 0;
-        offset_ = offset;
+        const auto* text = row ? reinterpret_cast<const uint8_t*>(row->text) : nullptr;
+        const int32_t length = row ? row->length : 0;
+        SetWindow(text, text + length, rowStart, text + offset);
+    }
+    void Settle() {
+        if (cur_ >= limit_) Underflow();
     }
 
     TTextStore& store_;
     int32_t lastIndex_ = 0;
     int32_t count_ = 0;
     TLineNode* row_ = nullptr;
-    int32_t position_ = 0;
-    int32_t offset_ = 0;
-    const char* rowText_ = nullptr;
-    int32_t rowLength_ = 0;
 };
 
 }  // namespace tintora

@@ -5,6 +5,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "base/exceptions.h"
 #include "text/text_store.h"
@@ -18,7 +19,8 @@ struct EdStream : ::testing::Test {
     void Fill() {
         text = "ab\r" + std::string(3000, 'x') + "y\rlast";
         store.Insert(0, text);
-        for (auto& c : text) if (c == '\n') c = '\r';
+        for (auto& c : text)
+            if (c == '\n') c = '\r';
     }
 };
 
@@ -112,6 +114,236 @@ TEST_F(EdStream, EmptyTextAndAttach) {
     EXPECT_EQ(empty.Peek(), static_cast<uint8_t>(text[2050]));
     empty.Previous();
     EXPECT_EQ(empty.Peek(), static_cast<uint8_t>(text[2049]));
+}
+
+// A text whose rows are full (2047 characters), continued (a line longer than a row) and short.
+std::string RowEdgeText() {
+    std::string t = std::string(kMaxRowLength - 1, 'a') + "\r";  // exactly one full row
+    t += std::string(5000, 'b') + "\r";                          // continuation rows
+    t += "c\r\rd";
+    return t;
+}
+
+// The row starts as the store has them, walked from the first row.
+std::vector<int32_t> RowStarts(const TTextStore& store) {
+    std::vector<int32_t> starts;
+    int32_t at = 0;
+    for (const TLineNode* row = store.First(); row; row = row->next) {
+        starts.push_back(at);
+        at += row->length;
+    }
+    return starts;
+}
+
+TEST(EdStreamWindow, RefillsAtFullAndContinuedRows) {
+    TTextStore store;
+    const std::string text = RowEdgeText();
+    store.Insert(0, text);
+    bool sawFull = false, sawContinued = false;
+    for (const TLineNode* row = store.First(); row; row = row->next) {
+        sawFull = sawFull || row->length == kMaxRowLength;
+        sawContinued = sawContinued || (row->marks & kMarkContinuation);
+    }
+    ASSERT_TRUE(sawFull && sawContinued);
+
+    TEdStream s(store);
+    TCharCursor c(s);
+    std::string seen;
+    const std::vector<int32_t> starts = RowStarts(store);
+    size_t nextStart = 1;
+    while (!c.AtEnd()) {
+        ASSERT_EQ(c.Position(), static_cast<int32_t>(seen.size()));
+        seen += static_cast<char>(c.Peek());
+        c.Next();
+        if (nextStart < starts.size() && c.Position() == starts[nextStart]) {
+            // Having used up a row's window, the cursor reports the next row's start.
+            EXPECT_EQ(s.OffsetInRow(), 0);
+            EXPECT_EQ(s.CursorRow()->text[0], text[starts[nextStart]]);
+            ++nextStart;
+        }
+    }
+    EXPECT_EQ(seen, text);
+    EXPECT_EQ(nextStart, starts.size());
+    EXPECT_EQ(c.Peek(), 0);
+    c.Next();
+    EXPECT_EQ(c.Position(), static_cast<int32_t>(text.size()));
+    EXPECT_EQ(s.Position(), static_cast<int32_t>(text.size()));
+    std::string back;
+    while (c.Position() > 0) {
+        c.Previous();
+        back.insert(back.begin(), static_cast<char>(c.Peek()));
+    }
+    EXPECT_EQ(back, text);
+    c.Previous();
+    EXPECT_EQ(c.Position(), 0);
+}
+
+TEST(EdStreamWindow, StepsAcrossEveryRowBoundaryFromTheMiddleOfARow) {
+    TTextStore store;
+    const std::string text = RowEdgeText();
+    store.Insert(0, text);
+    TEdStream s(store);
+    TCharCursor c(s);
+    const auto len = static_cast<int32_t>(text.size());
+    auto at = [&](int32_t p) { return p >= 0 && p < len ? static_cast<uint8_t>(text[p]) : uint8_t{0}; };
+    for (int32_t start : RowStarts(store)) {
+        for (bool fast : {false, true}) {
+            const int32_t from = std::max(0, start - 2);
+            fast ? c.SetPosition(from) : s.SetPosition(from);
+            for (int32_t p = from; p < std::min(len, start + 3); ++p) {
+                ASSERT_EQ(fast ? c.Position() : s.Position(), p);
+                ASSERT_EQ(fast ? c.Peek() : s.Peek(), at(p));
+                fast ? c.Next() : s.Next();
+            }
+            for (int32_t p = std::min(len, start + 3); p > from; --p) {
+                fast ? c.Previous() : s.Previous();
+                ASSERT_EQ(s.Position(), p - 1);
+                ASSERT_EQ(c.Peek(), at(p - 1));
+            }
+        }
+    }
+}
+
+TEST(EdStreamWindow, PeekAtTheEnd) {
+    TTextStore store;
+    store.Insert(0, std::string(kMaxRowLength, 'z'));
+    TEdStream s(store);
+    TCharCursor c(s);
+    c.SetPosition(kMaxRowLength);
+    EXPECT_TRUE(c.AtEnd());
+    EXPECT_TRUE(s.AtEnd());
+    EXPECT_EQ(c.Peek(), 0);
+    EXPECT_EQ(s.Peek(), 0);
+    c.Next();
+    s.Next();
+    EXPECT_EQ(c.Position(), kMaxRowLength);
+    const uint8_t* data = nullptr;
+    int32_t start = -1, length = -1;
+    EXPECT_FALSE(s.WindowAt(kMaxRowLength, data, start, length));
+    ASSERT_TRUE(s.WindowAt(kMaxRowLength - 1, data, start, length));
+    EXPECT_EQ(data[kMaxRowLength - 1 - start], 'z');
+    c.SetPosition(kMaxRowLength);
+    c.Previous();
+    EXPECT_EQ(c.Peek(), 'z');
+    EXPECT_EQ(s.Position(), kMaxRowLength - 1);
+}
+
+// TEdStream must behave exactly as a plain buffer over the same text, whatever the mix of calls.
+TEST(EdStreamWindow, BehavesAsAPlainBuffer) {
+    std::mt19937 rng(2024);
+    for (int round = 0; round < 6; ++round) {
+        std::string text;
+        const int lines = 1 + static_cast<int>(rng() % 12);
+        for (int i = 0; i < lines; ++i) {
+            const int n = static_cast<int>(rng() % (round % 2 ? 5000 : 60));
+            for (int k = 0; k < n; ++k) text += static_cast<char>('!' + rng() % 90);
+            if (i + 1 < lines || rng() % 2) text += '\r';
+        }
+        TTextStore store;
+        store.Insert(0, text);
+        // A few edits leave rows shorter than full in the middle of a long line.
+        for (int e = 0; e < 4 && !text.empty(); ++e) {
+            const auto p = static_cast<int32_t>(rng() % text.size());
+            if (rng() % 2) {
+                store.Insert(p, "xyz");
+                text.insert(static_cast<size_t>(p), "xyz");
+            } else {
+                const int32_t end = std::min<int32_t>(static_cast<int32_t>(text.size()), p + 7);
+                store.Delete(p, end);
+                text.erase(static_cast<size_t>(p), static_cast<size_t>(end - p));
+            }
+        }
+        ASSERT_EQ(store.CharCount(), static_cast<int32_t>(text.size()));
+        const auto len = static_cast<int32_t>(text.size());
+        TEdStream s(store);
+        TBufferCharSource b(text);
+        TCharCursor cs(s), cb(b);
+        for (int step = 0; step < 20000; ++step) {
+            switch (rng() % 12) {
+                case 0:
+                    ASSERT_EQ(s.Peek(), b.Peek());
+                    break;
+                case 1:
+                    ASSERT_EQ(cs.Peek(), cb.Peek());
+                    break;
+                case 2:
+                    s.Next();
+                    b.Next();
+                    break;
+                case 3:
+                    for (int k = 0; k < 50; ++k) {
+                        cs.Next();
+                        cb.Next();
+                    }
+                    break;
+                case 4:
+                    s.Previous();
+                    b.Previous();
+                    break;
+                case 5:
+                    for (int k = 0; k < 50; ++k) {
+                        cs.Previous();
+                        cb.Previous();
+                    }
+                    break;
+                case 6: {
+                    const int32_t p = static_cast<int32_t>(rng() % (len + 3)) - 1;
+                    s.SetPosition(p);
+                    b.SetPosition(p);
+                    break;
+                }
+                case 7: {
+                    const int32_t d = static_cast<int32_t>(rng() % 9) - 4;
+                    const int32_t p = cb.Position() + d;
+                    cs.SetPosition(p);
+                    cb.SetPosition(p);
+                    break;
+                }
+                case 8:
+                    ASSERT_EQ(s.AtEnd(), b.AtEnd());
+                    ASSERT_EQ(cs.AtEnd(), b.AtEnd());
+                    break;
+                case 9: {
+                    char buf[3000];
+                    const size_t want = rng() % sizeof buf;
+                    const size_t got = s.Read(buf, want);
+                    const auto p = static_cast<size_t>(b.Position());
+                    ASSERT_EQ(got, std::min(want, text.size() - p));
+                    ASSERT_EQ(std::string(buf, got), text.substr(p, got));
+                    b.SetPosition(static_cast<int32_t>(p + got));
+                    break;
+                }
+                case 10: {
+                    const int32_t p = static_cast<int32_t>(rng() % (len + 1));
+                    const uint8_t* data = nullptr;
+                    int32_t start = 0, length = 0;
+                    const bool has = s.WindowAt(p, data, start, length);
+                    b.SetPosition(p);
+                    ASSERT_EQ(has, p < len);
+                    if (has) {
+                        ASSERT_TRUE(start <= p && p < start + length && start + length <= len);
+                        ASSERT_EQ(std::string(reinterpret_cast<const char*>(data), length),
+                                  text.substr(start, length));
+                    }
+                    break;
+                }
+                default: {
+                    const int32_t p = b.Position();
+                    ASSERT_EQ(static_cast<int64_t>(p), static_cast<TStream&>(s).Position());
+                    TLineNode* row = s.CursorRow();
+                    const int32_t offset = s.OffsetInRow();
+                    ASSERT_TRUE(row);
+                    ASSERT_LE(offset, row->length);
+                    if (p < len) {
+                        ASSERT_EQ(static_cast<uint8_t>(row->text[offset]), b.Peek());
+                    }
+                    break;
+                }
+            }
+            ASSERT_EQ(s.Position(), b.Position());
+            ASSERT_EQ(cs.Position(), b.Position());
+        }
+    }
 }
 
 }  // namespace
