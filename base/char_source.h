@@ -49,8 +49,10 @@ public:
             Previous();
     }
     void SetPositionFast(int32_t position) {
-        // Unsigned compare: one test for both sides of the window, its end included.
-        if (base_ && static_cast<uint32_t>(position - windowStart_) <= static_cast<uint32_t>(limit_ - base_))
+        // Unsigned arithmetic: one test for both sides of the window, its end included, and no
+        // overflow for a wild position.
+        if (base_ && static_cast<uint32_t>(position) - static_cast<uint32_t>(windowStart_) <=
+                         static_cast<uint32_t>(limit_ - base_))
             cur_ = base_ + (position - windowStart_);
         else
             SetPosition(position);

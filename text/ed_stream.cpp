@@ -26,12 +26,6 @@ void TEdStream::Attach(TLineNode* row, int32_t offsetInRow, int32_t position) {
     Settle();
 }
 
-bool TEdStream::Underflow() {
-    // Empty rows are stepped over, so a true result always leaves a character under the cursor.
-    while (cur_ >= limit_ && row_ && row_->next) EnterRow(row_->next, windowStart_ + row_->length, 0);
-    return cur_ < limit_;
-}
-
 void TEdStream::SetPosition(int32_t position) {
     position = std::clamp(position, 0, count_);
     if (!row_) return;

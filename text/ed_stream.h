@@ -34,7 +34,7 @@ public:
     int32_t Position() override { return windowStart_ + static_cast<int32_t>(cur_ - base_); }
     // Walks the rows from the cursor; the position is clamped to 0..character count.
     void SetPosition(int32_t position) override;
-    bool AtEnd() override { return Position() >= count_; }
+    bool AtEnd() override { return cur_ >= limit_ && Position() >= count_; }
     void Next() override {
         if (cur_ < limit_ || Underflow()) ++cur_;
     }
@@ -61,7 +61,11 @@ public:
     }
 
 protected:
-    bool Underflow() override;
+    // Empty rows are stepped over, so a true result always leaves a character under the cursor.
+    bool Underflow() override {
+        while (cur_ >= limit_ && row_ && row_->next) EnterRow(row_->next, windowStart_ + row_->length, 0);
+        return cur_ < limit_;
+    }
 
 private:
     void EnterRow(TLineNode* row, int32_t rowStart, int32_t offset) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 
@@ -46,6 +47,10 @@ TEST(CharSource, EdgesOfTheBufferWindow) {
         EXPECT_EQ(c.Position(), len);
         c.SetPosition(-3);
         EXPECT_EQ(b.Position(), 0);
+        c.SetPosition(INT32_MAX);
+        EXPECT_EQ(c.Position(), len);
+        c.SetPosition(INT32_MIN);
+        EXPECT_EQ(c.Position(), 0);
         const uint8_t* data = nullptr;
         int32_t start = -1, length = -1;
         EXPECT_EQ(b.WindowAt(0, data, start, length), len > 0);

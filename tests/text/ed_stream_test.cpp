@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -209,6 +210,10 @@ TEST(EdStreamWindow, PeekAtTheEnd) {
     store.Insert(0, std::string(kMaxRowLength, 'z'));
     TEdStream s(store);
     TCharCursor c(s);
+    c.SetPosition(INT32_MIN);
+    EXPECT_EQ(s.Position(), 0);
+    c.SetPosition(INT32_MAX);
+    EXPECT_EQ(s.Position(), kMaxRowLength);
     c.SetPosition(kMaxRowLength);
     EXPECT_TRUE(c.AtEnd());
     EXPECT_TRUE(s.AtEnd());
