@@ -7,6 +7,7 @@
 
 #include "base/char_source.h"
 #include "search/chunk_provider.h"
+#include "tests/search/windowless_source.h"
 #include "search/plain_search.h"
 
 namespace tintora {
@@ -16,8 +17,8 @@ int32_t Find(std::string_view text, std::string_view what, int32_t from, bool fo
              bool matchCase = true, bool wholeWord = false, bool contiguous = true) {
     TPlainSearch search;
     TSpanCharSource span(text);
-    TBufferCharSource buffer(text);
-    TCharSource& source = contiguous ? static_cast<TCharSource&>(span) : buffer;
+    TWindowlessSource windowless(text);
+    TCharSource& source = contiguous ? static_cast<TCharSource&>(span) : windowless;
     return search.Find(source, what, from, forward, matchCase, wholeWord);
 }
 

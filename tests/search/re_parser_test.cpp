@@ -8,6 +8,7 @@
 
 #include "base/char_source.h"
 #include "search/chunk_provider.h"
+#include "tests/search/windowless_source.h"
 #include "search/re_parser.h"
 
 namespace tintora {
@@ -22,8 +23,8 @@ struct Result {
 
 Result Find(TREParser& re, std::string_view text, int32_t from = 0, bool forward = true, bool contiguous = true) {
     TSpanCharSource span(text);
-    TBufferCharSource buffer(text);
-    TCharSource& source = contiguous ? static_cast<TCharSource&>(span) : buffer;
+    TWindowlessSource windowless(text);
+    TCharSource& source = contiguous ? static_cast<TCharSource&>(span) : windowless;
     source.SetPosition(from);
     Result r;
     if (!re.Search(&source, forward)) return r;
@@ -390,6 +391,10 @@ TEST(REParser, ForwardSearchFindsTheFirstCandidate) {
         TREParser re;
         ASSERT_TRUE(re.CompilePattern(pattern)) << pattern;
         Result fwd = Find(re, text, 0, true);
+        // A source without a window is read character by character and must agree exactly.
+        Result slow = Find(re, text, 0, true, false);
+        EXPECT_EQ(slow.found, fwd.found) << pattern << " in " << text;
+        EXPECT_EQ(slow.log, fwd.log) << pattern << " in " << text;
         if (fwd.found) {
             if (fwd.start > 0) {
                 EXPECT_FALSE(Find(re, text, fwd.start - 1, false).found) << pattern << " in " << text;
