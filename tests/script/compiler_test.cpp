@@ -201,7 +201,7 @@ TEST(ScriptCompiler, ContextStates) {
     // startstate after contextstates no longer reaches the tokens filled there.
     Compiled late("%%language contextstates = (5 [3]) startstate = 4");
     EXPECT_EQ(late.tables.RestartStates[6], TStateSet{0});
-    // A token given again in a later contextstates entry is a re-specification too.
+    // A token given again in a later contextstates entry counts as given twice too.
     EXPECT_EQ(ErrorOf("%%language contextstates = (5) contextstates = (6 5)"),
               "Token value 5 re-specified in ContextState");
 }
