@@ -89,9 +89,14 @@ TLResult TCustomTintEdit::Dispatch(uint32_t msg, TWParam wParam, TLParam lParam)
         case EM_EMPTYUNDOBUFFER:
             editor_->ClearUndo();
             return 0;
-        case EM_LINESCROLL:
-            ScrollTo(leftColumn_ + AsInt(wParam), topRow_ + AsInt(lParam));
+        case EM_LINESCROLL: {
+            // Added in 64 bits: a huge delta scrolls to the end instead of wrapping round.
+            auto add = [](int32_t base, int32_t delta) {
+                return static_cast<int32_t>(std::clamp<int64_t>(int64_t{base} + delta, INT32_MIN, INT32_MAX));
+            };
+            ScrollTo(add(leftColumn_, AsInt(wParam)), add(topRow_, AsInt(lParam)));
             return 1;
+        }
         case EM_SCROLLCARET:
             ScrollCaretIntoView();
             Change();
