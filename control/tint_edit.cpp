@@ -174,7 +174,9 @@ int32_t TCustomTintEdit::SelLength() {
 
 void TCustomTintEdit::SetSelLength(int32_t value) {
     int32_t start = SelStart();
-    TSelectionPair pair{start, start + value};
+    // In 64 bits, so that a huge length selects to the end instead of wrapping round.
+    auto end = static_cast<int32_t>(std::clamp<int64_t>(int64_t{start} + value, 0, store_->CharCount()));
+    TSelectionPair pair{start, end};
     Perform(SMM_SELECTION, SMP_SET, reinterpret_cast<TLParam>(&pair));
 }
 

@@ -20,5 +20,15 @@ TEST_F(ControlTest, LineScrollClampsHugeDeltas) {
     EXPECT_EQ(edit.LeftColumn(), 0);
 }
 
+TEST_F(ControlTest, SelLengthClampsAHugeLength) {
+    SetText("0123456789");
+    edit.SetSelStart(4);
+    edit.SetSelLength(INT32_MAX);
+    EXPECT_EQ(edit.SelText(), "456789");
+    edit.SetSelStart(4);
+    edit.SetSelLength(INT32_MIN);
+    EXPECT_EQ(edit.SelText(), "0123");
+}
+
 }  // namespace
 }  // namespace tintora::testing
