@@ -130,7 +130,8 @@ void TCustomTintEdit::Scroll(TScrollBarKind bar, TScrollCode code, int32_t pos) 
 }
 
 bool TCustomTintEdit::MouseWheel(int32_t delta, keys::TShiftState /*shift*/, int32_t /*x*/, int32_t /*y*/) {
-    int32_t rows = -delta / 120 * 3;
+    // Negated after the division: the lowest delta has no positive counterpart.
+    int32_t rows = -(delta / 120) * 3;
     if (rows == 0) return false;
     ScrollTo(leftColumn_, topRow_ + rows);
     return true;

@@ -30,5 +30,15 @@ TEST_F(ControlTest, SelLengthClampsAHugeLength) {
     EXPECT_EQ(edit.SelText(), "0123");
 }
 
+TEST_F(ControlTest, WheelTakesExtremeDeltas) {
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += "row\r\n";
+    SetText(text);
+    EXPECT_TRUE(edit.MouseWheel(INT32_MIN, {}, 0, 0));
+    EXPECT_EQ(edit.TopRow(), edit.Perform(EM_GETLINECOUNT) - 1);
+    EXPECT_TRUE(edit.MouseWheel(INT32_MAX, {}, 0, 0));
+    EXPECT_EQ(edit.TopRow(), 0);
+}
+
 }  // namespace
 }  // namespace tintora::testing
