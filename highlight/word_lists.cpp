@@ -16,7 +16,15 @@ void TWordLists::AddWordList(const TStateSet& states, const std::string& followS
     list.Follow = followSpecifier;
     list.CaseFlag = caseFlag;
     list.Words = words;
+    auto next = lists_;
+    next[SlotFor(list)] = std::move(list);
+    std::unique_ptr<TKeywords> table = Build(next);
+    if (extra_) table->SetActiveStates(extra_->ActiveStates());
+    lists_ = std::move(next);
+    extra_ = std::move(table);
+}
 
+int TWordLists::SlotFor(const TWordList& list) const {
     int slot = -1;
     for (int i = 0; i < kMaxLists && lists_[i]; ++i) {
         if (!StateSetsMeet(lists_[i]->States, list.States)) continue;
@@ -29,12 +37,7 @@ void TWordLists::AddWordList(const TStateSet& states, const std::string& followS
             if (!lists_[i]) slot = i;
         if (slot < 0) throw EKeywords("Too many keyword tables declared");
     }
-    auto next = lists_;
-    next[slot] = std::move(list);
-    std::unique_ptr<TKeywords> table = Build(next);
-    if (extra_) table->SetActiveStates(extra_->ActiveStates());
-    lists_ = std::move(next);
-    extra_ = std::move(table);
+    return slot;
 }
 
 std::unique_ptr<TKeywords> TWordLists::Build(const std::array<std::optional<TWordList>, kMaxLists>& lists) {
@@ -79,21 +82,36 @@ void TWordLists::LoadFromStream(TStream& stream) {
     // Smallest forms: a list of 44 bytes (no words, empty specifier), a word of 8 bytes.
     const int32_t count = stream.ReadInt32();
     if (count < 0 || count > stream.Remaining() / 44) throw EReadError("Stream read error");
-    for (int32_t i = 0; i < count; ++i) {
-        TStateSet states = stream.ReadStateSet();
-        std::string follow = stream.ReadLongString();
-        int32_t caseFlag = stream.ReadInt32();
-        int32_t words = stream.ReadInt32();
-        if (words < 0 || words > stream.Remaining() / 8) throw EReadError("Stream read error");
-        std::vector<std::pair<std::string, int32_t>> list;
-        list.reserve(static_cast<size_t>(words));
-        for (int32_t w = 0; w < words; ++w) {
-            std::string word = stream.ReadLongString();
-            int32_t token = stream.ReadInt32();
-            list.emplace_back(std::move(word), token);
-        }
-        AddWordList(states, follow, caseFlag, list);
+    // Lists in different slots have disjoint state sets, so a list can only clash with itself:
+    // checking each one alone raises what AddWordList would, and the table is built once, after
+    // the last list read. Rebuilding it per list would let repeated lists cost quadratic work.
+    try {
+        for (int32_t i = 0; i < count; ++i) ReadList(stream);
+    } catch (...) {
+        if (Count() > 0) extra_ = Build(lists_);
+        throw;
     }
+    if (Count() > 0) extra_ = Build(lists_);
+}
+
+void TWordLists::ReadList(TStream& stream) {
+    TStateSet states = stream.ReadStateSet();
+    std::string follow = stream.ReadLongString();
+    int32_t caseFlag = stream.ReadInt32();
+    int32_t words = stream.ReadInt32();
+    if (words < 0 || words > stream.Remaining() / 8) throw EReadError("Stream read error");
+    std::vector<std::pair<std::string, int32_t>> list;
+    list.reserve(static_cast<size_t>(words));
+    for (int32_t w = 0; w < words; ++w) {
+        std::string word = stream.ReadLongString();
+        int32_t token = stream.ReadInt32();
+        list.emplace_back(std::move(word), token);
+    }
+    std::array<std::optional<TWordList>, kMaxLists> alone;
+    alone[0] = TWordList{states.Empty() ? TStateSet{0} : states, follow, caseFlag, std::move(list)};
+    const int slot = SlotFor(*alone[0]);
+    Build(alone);
+    lists_[slot] = std::move(alone[0]);
 }
 
 }  // namespace tintora

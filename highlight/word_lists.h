@@ -44,10 +44,14 @@ public:
     // Int32 list count, then per list: state set, follow specifier (long string), int32 case flag,
     // int32 word count and per word a long string and an int32 token number.
     void SaveToStream(TStream& stream) const;
-    // Replaces the lists; every list read goes through AddWordList.
+    // Replaces the lists; every list read is placed and checked as by AddWordList, and a failure
+    // keeps the lists read before it.
     void LoadFromStream(TStream& stream);
 
 private:
+    // The slot a list goes to, or the EKeywords that AddWordList raises for it.
+    int SlotFor(const TWordList& list) const;
+    void ReadList(TStream& stream);
     static std::unique_ptr<TKeywords> Build(const std::array<std::optional<TWordList>, kMaxLists>& lists);
 
     std::array<std::optional<TWordList>, kMaxLists> lists_;

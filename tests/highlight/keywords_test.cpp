@@ -352,3 +352,57 @@ TEST(WordLists, StreamRoundTripAndMalformed) {
 
 }  // namespace
 }  // namespace tintora
+
+namespace tintora {
+namespace {
+
+// A stored list in the stream form: states, follow specifier, case flag, words.
+void PutList(TMemoryStream& s, const TStateSet& states, const std::vector<std::pair<std::string, int32_t>>& words) {
+    s.WriteStateSet(states);
+    s.WriteLongString("");
+    s.WriteInt32(0);
+    s.WriteInt32(static_cast<int32_t>(words.size()));
+    for (const auto& [word, token] : words) {
+        s.WriteLongString(word);
+        s.WriteInt32(token);
+    }
+}
+
+// Damaged data may repeat a state set many times after a long list; each repeat replaces the
+// last one, and reading must not rebuild the long list's words for every one of them.
+TEST(WordLists, ManyReplacedListsReadInLinearWork) {
+    constexpr int kWords = 20000;
+    constexpr int kRepeats = 20000;
+    std::vector<std::pair<std::string, int32_t>> big;
+    for (int i = 0; i < kWords; ++i) big.emplace_back("w" + std::to_string(i), 3);
+    TMemoryStream s;
+    s.WriteInt32(1 + kRepeats);
+    PutList(s, {1}, big);
+    for (int i = 0; i < kRepeats; ++i) PutList(s, {2}, {{"r" + std::to_string(i), 4}});
+    s.SetPosition(0);
+    TWordLists lists;
+    lists.LoadFromStream(s);
+    EXPECT_EQ(lists.Count(), 2);
+    lists.ExtraKeywords()->SetActiveStates({1, 2});
+    ExpectMatch(MatchAt(*lists.ExtraKeywords(), "w19999"), 3, 6, 6, "long list");
+    ExpectMatch(MatchAt(*lists.ExtraKeywords(), "r19999"), 4, 6, 6, "last repeat");
+    ExpectMatch(MatchAt(*lists.ExtraKeywords(), "r0"), -1, 1, 1, "replaced repeat");
+}
+
+// A bad list part-way stops the read; the lists before it stay, with their table.
+TEST(WordLists, ReadKeepsListsBeforeABadOne) {
+    TMemoryStream s;
+    s.WriteInt32(3);
+    PutList(s, {1}, {{"a", 1}});
+    PutList(s, {2}, {{"b", 2}, {"B", 2}});
+    PutList(s, {3}, {{"c", 3}});
+    s.SetPosition(0);
+    TWordLists lists;
+    EXPECT_THROW(lists.LoadFromStream(s), EKeywords);
+    EXPECT_EQ(lists.Count(), 1);
+    lists.ExtraKeywords()->SetActiveStates({1});
+    ExpectMatch(MatchAt(*lists.ExtraKeywords(), "a"), 1, 1, 1, "kept");
+}
+
+}  // namespace
+}  // namespace tintora
