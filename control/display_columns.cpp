@@ -8,11 +8,14 @@
 namespace tintora {
 
 int32_t NextTabStop(const TTabStops& stops, int32_t column) {
+    // Tab settings may come from a stored language: absurd stops or widths are ignored so that
+    // column arithmetic over a 2047-character row stays far from overflowing.
+    constexpr int32_t kMaxTabWidth = 65535;
     for (int32_t stop : stops.columns) {
-        if (stop <= 0) break;
+        if (stop <= 0 || stop > kMaxTabWidth) break;
         if (stop > column) return stop;
     }
-    int32_t width = stops.defaultWidth > 0 ? stops.defaultWidth : 4;
+    int32_t width = stops.defaultWidth > 0 && stops.defaultWidth <= kMaxTabWidth ? stops.defaultWidth : 4;
     return width + column - column % width;
 }
 

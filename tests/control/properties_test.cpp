@@ -186,6 +186,17 @@ TEST(DisplayColumns, TabsLandOnTheStopsThenOnTheDefaultWidth) {
     EXPECT_EQ(NextTabStop(TTabStops(), 5), 8);
 }
 
+TEST(DisplayColumns, AbsurdStoredTabSettingsFallBackToSaneStops) {
+    TTabColumns huge;
+    huge.fill(-1);
+    huge[0] = INT32_MAX;
+    EXPECT_EQ(NextTabStop(TTabStops(huge, INT32_MAX), 5), 8);
+    const std::string text(2046, '\t');
+    TRowText row{reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()), true,
+                 false};
+    EXPECT_EQ(CharToColumn(row, TTabStops(huge, 65535), 2046), 2046 * 65535);
+}
+
 TEST(DisplayColumns, IndexAndColumnStepBothWays) {
     TTabStops stops(ParseTabColumns("5 9"), 4);
     const std::string text = "a\tb\tc\r";
