@@ -11,17 +11,25 @@ int TWordLists::Count() const {
 
 void TWordLists::AddWordList(const TStateSet& states, const std::string& followSpecifier, int32_t caseFlag,
                              const std::vector<std::pair<std::string, int32_t>>& words) {
-    TWordList list;
-    list.States = states.Empty() ? TStateSet{0} : states;
-    list.Follow = followSpecifier;
-    list.CaseFlag = caseFlag;
-    list.Words = words;
-    auto next = lists_;
-    next[SlotFor(list)] = std::move(list);
-    std::unique_ptr<TKeywords> table = Build(next);
-    if (extra_) table->SetActiveStates(extra_->ActiveStates());
-    lists_ = std::move(next);
+    std::array<std::optional<TWordList>, kMaxLists> alone;
+    alone[0] = TWordList{states.Empty() ? TStateSet{0} : states, followSpecifier, caseFlag, words};
+    const int slot = SlotFor(*alone[0]);
+    // Lists in different slots have disjoint state sets, so a list can only clash with itself:
+    // checking it alone raises what a full rebuild would, and the rebuild itself can wait.
+    Build(alone);
+    lists_[slot] = std::move(alone[0]);
+    stale_ = true;
+}
+
+void TWordLists::EnsureBuilt() const {
+    if (!stale_) return;
+    std::unique_ptr<TKeywords> table;
+    if (Count() > 0) {
+        table = Build(lists_);
+        if (extra_) table->SetActiveStates(extra_->ActiveStates());
+    }
     extra_ = std::move(table);
+    stale_ = false;
 }
 
 int TWordLists::SlotFor(const TWordList& list) const {
@@ -60,6 +68,7 @@ std::unique_ptr<TKeywords> TWordLists::Build(const std::array<std::optional<TWor
 void TWordLists::Clear() {
     for (auto& list : lists_) list.reset();
     extra_.reset();
+    stale_ = false;
 }
 
 void TWordLists::SaveToStream(TStream& stream) const {
@@ -82,16 +91,8 @@ void TWordLists::LoadFromStream(TStream& stream) {
     // Smallest forms: a list of 44 bytes (no words, empty specifier), a word of 8 bytes.
     const int32_t count = stream.ReadInt32();
     if (count < 0 || count > stream.Remaining() / 44) throw EReadError("Stream read error");
-    // Lists in different slots have disjoint state sets, so a list can only clash with itself:
-    // checking each one alone raises what AddWordList would, and the table is built once, after
-    // the last list read. Rebuilding it per list would let repeated lists cost quadratic work.
-    try {
-        for (int32_t i = 0; i < count; ++i) ReadList(stream);
-    } catch (...) {
-        if (Count() > 0) extra_ = Build(lists_);
-        throw;
-    }
-    if (Count() > 0) extra_ = Build(lists_);
+    // Each list is placed and checked as AddWordList does; a failure keeps the lists before it.
+    for (int32_t i = 0; i < count; ++i) ReadList(stream);
 }
 
 void TWordLists::ReadList(TStream& stream) {
@@ -112,6 +113,7 @@ void TWordLists::ReadList(TStream& stream) {
     const int slot = SlotFor(*alone[0]);
     Build(alone);
     lists_[slot] = std::move(alone[0]);
+    stale_ = true;
 }
 
 }  // namespace tintora

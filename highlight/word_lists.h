@@ -37,9 +37,10 @@ public:
     const TWordList* List(int slot) const {
         return slot >= 0 && slot < kMaxLists && lists_[slot] ? &*lists_[slot] : nullptr;
     }
-    // The extra keyword table; null while no list is held.
-    TKeywords* ExtraKeywords() { return extra_.get(); }
-    const TKeywords* ExtraKeywords() const { return extra_.get(); }
+    // The extra keyword table; null while no list is held. It is rebuilt here, on first use
+    // after a change, so that a run of added or replaced lists costs linear work.
+    TKeywords* ExtraKeywords() { EnsureBuilt(); return extra_.get(); }
+    const TKeywords* ExtraKeywords() const { EnsureBuilt(); return extra_.get(); }
 
     // Int32 list count, then per list: state set, follow specifier (long string), int32 case flag,
     // int32 word count and per word a long string and an int32 token number.
@@ -55,7 +56,9 @@ private:
     static std::unique_ptr<TKeywords> Build(const std::array<std::optional<TWordList>, kMaxLists>& lists);
 
     std::array<std::optional<TWordList>, kMaxLists> lists_;
-    std::unique_ptr<TKeywords> extra_;
+    void EnsureBuilt() const;
+    mutable std::unique_ptr<TKeywords> extra_;
+    mutable bool stale_ = false;
 };
 
 }  // namespace tintora

@@ -389,6 +389,24 @@ TEST(WordLists, ManyReplacedListsReadInLinearWork) {
     ExpectMatch(MatchAt(*lists.ExtraKeywords(), "r0"), -1, 1, 1, "replaced repeat");
 }
 
+// The script compiler adds lists one by one: replacing a small list again and again beside a
+// long one must not rebuild the long one's words each time either.
+TEST(WordLists, ManyReplacedListsAddInLinearWork) {
+    std::vector<std::pair<std::string, int32_t>> big;
+    for (int i = 0; i < 20000; ++i) big.emplace_back("w" + std::to_string(i), 3);
+    TWordLists lists;
+    lists.AddWordList({1}, "", 0, big);
+    for (int i = 0; i < 20000; ++i) lists.AddWordList({2}, "", 0, {{"r" + std::to_string(i), 4}});
+    EXPECT_EQ(lists.Count(), 2);
+    lists.ExtraKeywords()->SetActiveStates({1, 2});
+    ExpectMatch(MatchAt(*lists.ExtraKeywords(), "w19999"), 3, 6, 6, "long list");
+    ExpectMatch(MatchAt(*lists.ExtraKeywords(), "r19999"), 4, 6, 6, "last repeat");
+    ExpectMatch(MatchAt(*lists.ExtraKeywords(), "r0"), -1, 1, 1, "replaced repeat");
+    // The active states set on the table survive a later change.
+    lists.AddWordList({2}, "", 0, {{"again", 5}});
+    ExpectMatch(MatchAt(*lists.ExtraKeywords(), "again"), 5, 5, 5, "kept states");
+}
+
 // A bad list part-way stops the read; the lists before it stay, with their table.
 TEST(WordLists, ReadKeepsListsBeforeABadOne) {
     TMemoryStream s;
