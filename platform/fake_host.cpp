@@ -37,31 +37,7 @@ TColor TFakeHost::SysColor(int32_t index) {
     return it != sysColors_.end() ? it->second : DefaultSysColor(index);
 }
 
-int32_t TFakeHost::SystemMetric(int32_t index) {
-    switch (index) {
-        case SM_CXSCREEN:
-            return 1024;
-        case SM_CYSCREEN:
-            return 768;
-        case SM_CXVSCROLL:
-        case SM_CYHSCROLL:
-            return 16;
-        case SM_CXBORDER:
-        case SM_CYBORDER:
-            return 1;
-        case SM_CXEDGE:
-        case SM_CYEDGE:
-            return 2;
-        case SM_CXDOUBLECLK:
-        case SM_CYDOUBLECLK:
-            return 4;
-        case SM_CXDRAG:
-        case SM_CYDRAG:
-            return 4;
-        default:
-            return 0;
-    }
-}
+int32_t TFakeHost::SystemMetric(int32_t index) { return DefaultSystemMetric(index); }
 
 int32_t TFakeHost::MessageBox(const std::string& text, const std::string& caption, uint32_t flags) {
     messageBoxes_.push_back(TMessageBoxCall{text, caption, flags});

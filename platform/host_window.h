@@ -68,6 +68,9 @@ enum TSystemMetric : int32_t {
     SM_CYDRAG = 69,
 };
 
+// The metric of a plain 1024 x 768 desktop; hosts answer from it where they know no better.
+int32_t DefaultSystemMetric(int32_t index);
+
 // Message box buttons and icons, and the codes it returns, numbered as the platform does.
 enum TMessageBoxFlags : uint32_t {
     MB_OK = 0x00,

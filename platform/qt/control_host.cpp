@@ -308,26 +308,17 @@ int32_t TControlHost::SystemMetric(int32_t index) {
     QScreen* s = screen();
     switch (index) {
         case SM_CXSCREEN:
-            return s ? s->geometry().width() : 1024;
+            return s ? s->geometry().width() : DefaultSystemMetric(index);
         case SM_CYSCREEN:
-            return s ? s->geometry().height() : 768;
+            return s ? s->geometry().height() : DefaultSystemMetric(index);
         case SM_CXVSCROLL:
         case SM_CYHSCROLL:
             return style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        case SM_CXBORDER:
-        case SM_CYBORDER:
-            return 1;
-        case SM_CXEDGE:
-        case SM_CYEDGE:
-            return 2;
-        case SM_CXDOUBLECLK:
-        case SM_CYDOUBLECLK:
-            return 4;
         case SM_CXDRAG:
         case SM_CYDRAG:
             return QApplication::startDragDistance();
         default:
-            return 0;
+            return DefaultSystemMetric(index);
     }
 }
 
