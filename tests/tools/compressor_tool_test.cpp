@@ -1,5 +1,7 @@
 // tintora-tool pack and unpack: round trips, usage errors and damaged input.
 #include <gtest/gtest.h>
+
+#include "tests/tools/tool_test.h"
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -12,35 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CompressorTool : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tintora_pack_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    void Write(const std::string& name, const std::string& data) const {
-        std::ofstream(Path(name), std::ios::binary) << data;
-    }
-    std::string Read(const std::string& name) const {
-        std::ifstream f(Path(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    }
-    // Runs the tool with ARGS; returns the exit status, stderr in err_.
-    int Run(const std::string& args) {
-        std::string cmd = std::string("'") + TINTORA_TOOL_PATH + "' " + args + " 2>'" + Path("stderr") + "'";
-        int status = std::system(cmd.c_str());
-        err_ = Read("stderr");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string Q(const std::string& name) const { return "'" + Path(name) + "'"; }
-
-    fs::path dir_;
-    std::string err_;
-};
+class CompressorTool : public TToolTest {};
 
 TEST_F(CompressorTool, RoundTripWithEveryMethod) {
     std::string text;

@@ -1,5 +1,7 @@
 // tintora-tool dump and tokens on stored parser values.
 #include <gtest/gtest.h>
+
+#include "tests/tools/tool_test.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,32 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ParserTool : public ::testing::Test {
+class ParserTool : public TToolTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tintora_ptool_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    std::string Q(const std::string& name) const { return "'" + Path(name) + "'"; }
-    void Write(const std::string& name, const std::string& data) const {
-        std::ofstream(Path(name), std::ios::binary) << data;
-    }
-    std::string Read(const std::string& name) const {
-        std::ifstream f(Path(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    }
-    int Run(const std::string& args) {
-        std::string cmd =
-            std::string("'") + TINTORA_TOOL_PATH + "' " + args + " >" + Q("stdout") + " 2>" + Q("stderr");
-        int status = std::system(cmd.c_str());
-        out_ = Read("stdout");
-        err_ = Read("stderr");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
     void WriteParser(const std::string& name, const TTintEditParser& p, int version = 51) const {
         TMemoryStream m;
         p.WriteData(m);
@@ -49,9 +27,6 @@ protected:
         bytes[0] = static_cast<char>(version);
         Write(name, bytes);
     }
-
-    fs::path dir_;
-    std::string out_, err_;
 };
 
 // "begin" is token 5 and the single byte 233 token 6; "#" and a digit make token 7.

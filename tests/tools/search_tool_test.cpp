@@ -1,6 +1,7 @@
 // Runs tintora-tool regex and find on small files and checks their output and exit status.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+
+#include "tests/tools/tool_test.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -22,41 +23,23 @@ std::string Quote(const std::string& s) {
     return q + "'";
 }
 
-class SearchToolTest : public ::testing::Test {
+class SearchToolTest : public TToolTest {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tintora_search_tool_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     std::string WriteInput(const std::string& bytes) {
-        std::string path = (dir_ / "in.txt").string();
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
+        Write("in.txt", bytes);
+        return Path("in.txt");
     }
 
+    // Runs the tool with each argument quoted as one word.
     ToolRun Run(const std::vector<std::string>& args) {
-        std::string errPath = (dir_ / "stderr.txt").string();
-        std::string cmd = Quote(TINTORA_TOOL_PATH);
-        for (const auto& a : args) cmd += " " + Quote(a);
-        cmd += " 2>" + Quote(errPath);
+        std::string words;
+        for (const auto& a : args) words += " " + Quote(a);
         ToolRun r;
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return r;
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-        int status = ::pclose(p);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream e(errPath, std::ios::binary);
-        r.err.assign(std::istreambuf_iterator<char>(e), std::istreambuf_iterator<char>());
+        r.status = TToolTest::Run(words);
+        r.out = out_;
+        r.err = err_;
         return r;
     }
-
-    std::filesystem::path dir_;
 };
 
 TEST_F(SearchToolTest, RegexPrintsTheMatchAndItsElements) {

@@ -1,5 +1,7 @@
 // tintora-tool stats: the counts of a loaded file, a missing file and a usage error.
 #include <gtest/gtest.h>
+
+#include "tests/tools/tool_test.h"
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -13,31 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class StatsTool : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tintora_stats_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    std::string Read(const std::string& name) const {
-        std::ifstream f(Path(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    }
-    int Run(const std::string& args) {
-        std::string cmd = std::string("'") + TINTORA_TOOL_PATH + "' " + args + " >'" + Path("out") + "' 2>'" +
-                          Path("err") + "'";
-        int status = std::system(cmd.c_str());
-        out_ = Read("out");
-        err_ = Read("err");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    fs::path dir_;
-    std::string out_, err_;
-};
+class StatsTool : public TToolTest {};
 
 TEST_F(StatsTool, CountsRowsCharactersLinesAndTheLongestRow) {
     // Two short lines with CR LF and LF, then one of 5000 characters: rows of 2047, 2047, 906.
