@@ -32,18 +32,26 @@ std::string LowerText(const std::string& s) {
 // Line ends become a single CR, whatever the file used: CR LF, LF CR and a lone LF. Scripts
 // written on this platform end their lines with LF alone, and every line-based rule (directives,
 // line comments, string joins, line numbers) must still see them. A zero byte ends the text.
-std::string NormaliseText(const std::string& in) {
+// A line end inside a string still belongs to the string as the file wrote it, so the bytes each
+// CR replaced are kept in `lineEnds`, one entry per CR of the result, in order.
+std::string NormaliseText(const std::string& in, std::vector<std::string>& lineEnds) {
     std::string out;
     out.reserve(in.size());
+    lineEnds.clear();
     for (size_t i = 0; i < in.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(in[i]);
         if (c == 0) break;
         if (c == kCR || c == kLF) {
             out.push_back(static_cast<char>(kCR));
+            std::string written(1, static_cast<char>(c));
             if (i + 1 < in.size()) {
                 unsigned char d = static_cast<unsigned char>(in[i + 1]);
-                if ((d == kCR || d == kLF) && d != c) ++i;
+                if ((d == kCR || d == kLF) && d != c) {
+                    written.push_back(static_cast<char>(d));
+                    ++i;
+                }
             }
+            lineEnds.push_back(std::move(written));
             continue;
         }
         out.push_back(static_cast<char>(c));
@@ -105,6 +113,7 @@ void TSYM_Compiler::Advance() {
     if (c == kCR) {
         ++s.line;
         s.column = 0;
+        ++s.lineIndex;
     } else {
         ++s.column;
     }
@@ -126,7 +135,7 @@ void TSYM_Compiler::PushFile(const std::string& name, std::string text) {
     if (static_cast<int>(sources_.size()) >= kMaxSourceDepth) ErrorHere("Macro or #include nesting too deep");
     Source s;
     s.name = name;
-    s.text = NormaliseText(text);
+    s.text = NormaliseText(text, s.lineEnds);
     s.isFile = true;
     sources_.push_back(std::move(s));
     ++includeDepth_;
@@ -424,6 +433,14 @@ void TSYM_Compiler::ReadString() {
             raw_.push_back(static_cast<char>(d));
             Advance();
             continue;
+        }
+        if (c == kCR) {
+            const Source& s = sources_.back();
+            if (s.isFile && s.lineIndex < s.lineEnds.size()) {
+                raw_ += s.lineEnds[s.lineIndex];
+                Advance();
+                continue;
+            }
         }
         raw_.push_back(static_cast<char>(c));
         Advance();

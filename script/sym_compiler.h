@@ -65,6 +65,9 @@ private:
         bool isFile = false;
         int line = 0;  // a file: the reading position; a macro: where its name stood
         int column = 0;
+        // A file: the bytes each CR of text stood for in the file, in order; see lineIndex.
+        std::vector<std::string> lineEnds;
+        size_t lineIndex = 0;  // lineEnds entry of the next CR to be read
     };
 
     // Characters of the top source.

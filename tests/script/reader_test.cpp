@@ -160,10 +160,40 @@ TEST(ScriptReader, StringsAndEscapes) {
     EXPECT_EQ(Tokens("'it\\'s'"), (V{"S:it's"}));
     EXPECT_EQ(Tokens("'\\b\\E\\n\\R\\s\\t\\x41\\X4a\\101\\7z\\q\\\\'"),
               (V{std::string("S:\x08\x1b\r\n \tAJA\x07zq\\")}));
-    EXPECT_EQ(Tokens("'two\nlines'"), (V{"S:two\rlines"}));
     TSYM_Compiler r("'[^\\]a]'", "", TNoScriptFiles());
     ASSERT_EQ(r.ReadToken(), tkString);
     EXPECT_EQ(r.RawString(), "[^\\]a]");
+}
+
+// A line end inside a string is kept as the file wrote it, while the line count still sees one
+// line end per break; an included file keeps its own line ends.
+TEST(ScriptReader, LineEndsInsideStringsStayAsWritten) {
+    struct Case {
+        const char* script;
+        std::string value;
+    };
+    const Case cases[] = {
+        {"'two\nlines'", "two\nlines"},
+        {"'two\r\nlines'", "two\r\nlines"},
+        {"'two\rlines'", "two\rlines"},
+        {"'two\n\rlines'", "two\n\rlines"},
+        {"'a\r\n\r\nb'", "a\r\n\r\nb"},
+        {"1\r\n'a\r\nb'", "a\r\nb"},
+    };
+    for (const Case& c : cases) {
+        TSYM_Compiler r(c.script, "", TNoScriptFiles());
+        int token = r.ReadToken();
+        if (token != tkString) token = r.ReadToken();
+        ASSERT_EQ(token, tkString) << c.script;
+        EXPECT_EQ(r.StringValue(), c.value) << c.script;
+    }
+    // The line after a CR LF string is counted once per break.
+    EXPECT_EQ(ErrorOf("'a\r\nb'\r\n  foo"), "** ERROR near line 3, Column 3: Identifier \"foo\" Unknown");
+    TMemoryScriptFiles files;
+    files.Add("crlf.inc", "'x\r\ny'");
+    files.Add("lf.inc", "'x\ny'");
+    EXPECT_EQ(Tokens("#include \"crlf.inc\"", files), (V{"S:x\r\ny"}));
+    EXPECT_EQ(Tokens("#include \"lf.inc\" 'p\r\nq'", files), (V{"S:x\ny", "S:p\r\nq"}));
 }
 
 // Each error of the reader with the position it is reported at (one-based).
