@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "base/stream.h"
+#include "languages/builtin_languages.h"
 #include "parser/tintedit_parser.h"
 #include "tools/tool.h"
+#include "tools/tool_language.h"
 
 namespace tintora::tool {
 namespace {
@@ -304,21 +306,30 @@ void Dumper::AddStores(const TSM_Settings& s, std::vector<std::pair<const char*,
                                       {"entries", Array(templates)}})});
 }
 
-int Run(const std::vector<std::string>& args) {
-    if (args.size() != 1) throw UsageError("dump needs one file");
-    std::string bytes = ReadFileBytes(args[0]);
-    TMemoryStream in(bytes.data(), bytes.size());
+int Run(const std::vector<std::string>& argsIn) {
+    std::vector<std::string> args = argsIn;
+    std::string lang;
     TTintEditParser parser("Parser");
-    // Loading as a form does: a too old value is an error, not a silent empty parser.
-    parser.BeginLoading();
-    parser.ReadData(in);
+    if (TakeOption(args, "--lang", lang)) {
+        if (!args.empty()) throw UsageError("dump takes either --lang L or a file");
+        const TBuiltinLanguage* language = FindBuiltinLanguage(lang);
+        if (!language) throw UsageError("unknown language " + lang + " (one of: " + LanguageNames() + ")");
+        LoadBuiltinLanguage(parser, *language);
+    } else {
+        if (args.size() != 1) throw UsageError("dump needs one file");
+        std::string bytes = ReadFileBytes(args[0]);
+        TMemoryStream in(bytes.data(), bytes.size());
+        // Loading as a form does: a too old value is an error, not a silent empty parser.
+        parser.BeginLoading();
+        parser.ReadData(in);
+    }
     std::string json = Dumper(parser).Run();
     std::fwrite(json.data(), 1, json.size(), stdout);
     std::fputc('\n', stdout);
     return 0;
 }
 
-static Registrar reg{{"dump", "dump PARSER", &Run}};
+static Registrar reg{{"dump", "dump PARSER | dump --lang L", &Run}};
 
 }  // namespace
 }  // namespace tintora::tool

@@ -7,6 +7,7 @@
 #include "base/stream.h"
 #include "parser/tintedit_parser.h"
 #include "tools/tool.h"
+#include "tools/tool_language.h"
 #include "tools/tool_text.h"
 
 namespace tintora::tool {
@@ -14,20 +15,10 @@ namespace {
 
 int Run(const std::vector<std::string>& argsIn) {
     std::vector<std::string> args = argsIn;
-    std::string lang, parserFile;
-    bool haveLang = TakeOption(args, "--lang", lang);
-    bool haveParser = TakeOption(args, "--parser", parserFile);
-    if (haveLang && haveParser) throw UsageError("--lang and --parser exclude each other");
+    ParserChoice choice = TakeParserChoice(args);
     if (args.size() != 1) throw UsageError("tokens needs one input file");
-    if (haveLang) throw UsageError("no built-in language " + lang + " in this build");
-
     TTintEditParser parser("Parser");
-    if (haveParser) {
-        std::string bytes = ReadFileBytes(parserFile);
-        TMemoryStream in(bytes.data(), bytes.size());
-        parser.BeginLoading();
-        parser.ReadData(in);
-    }
+    LoadParser(choice, args[0], parser);
 
     // The text as the control would hold it.
     std::string text = LoadText(args[0]);

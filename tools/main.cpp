@@ -10,6 +10,7 @@
 #include "base/exceptions.h"
 #include "base/format.h"
 #include "tools/tool.h"
+#include "tools/tool_language.h"
 
 namespace tintora::tool {
 
@@ -65,6 +66,8 @@ void PrintUsage(std::ostream& out) {
     std::sort(commands.begin(), commands.end(),
               [](const auto& a, const auto& b) { return std::string(a.name) < b.name; });
     for (const auto& c : commands) out << "  " << c.usage << "\n";
+    out << "\nlanguages (L): " << tintora::tool::LanguageNames()
+        << "\nwithout --lang or --parser the language follows the input's extension.\n";
 }
 
 }  // namespace
