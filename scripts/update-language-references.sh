@@ -4,7 +4,7 @@
 # the references are what the languages are meant to do, not merely what they did last.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$root/build-test}
+build=$(cd "${BUILD_DIR:-$root/build-test}" && pwd)
 cmake --build "$build" --target tintora-tool
 tool="$build/tools/tintora-tool"
 cd "$root/tests/languages/samples"

@@ -1,0 +1,4 @@
+' Greets the user
+Dim name
+name = "World"
+MsgBox "Hello, " & name & 42
