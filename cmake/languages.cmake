@@ -24,6 +24,8 @@ foreach(lang IN LISTS TINTORA_LANGUAGES)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/languages
     COMMAND tintora-langc ${script} ${lang} ${out}
     DEPENDS tintora-langc ${script} ${TINTORA_LANGUAGE_INCLUDES}
+    # Quoted includes name files beside the scripts, as angle ones do.
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/languages
     COMMENT "Compiling syntax script ${lang}.syn"
     VERBATIM)
   list(APPEND TINTORA_LANGUAGE_SOURCES ${out})
