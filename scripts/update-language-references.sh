@@ -8,7 +8,7 @@ build=$(cd "${BUILD_DIR:-$root/build-test}" && pwd)
 cmake --build "$build" --target tintora-tool
 tool="$build/tools/tintora-tool"
 cd "$root/tests/languages/samples"
-for sample in sample.*; do
+for sample in *; do
   case "$sample" in *.runs|*.runs.new) continue ;; esac
   "$tool" runs "$sample" > "$sample.runs"
   rm -f "$sample.runs.new"
