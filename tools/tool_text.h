@@ -8,7 +8,7 @@
 
 namespace tintora::tool {
 
-// The file loaded into a text store: line breaks become one CR, other control characters but
+// The file ("-" for standard input) loaded into a text store: line breaks become one CR, other control characters but
 // TAB become ".". A missing file raises EFOpenError "File '%s' cannot be opened for reading".
 std::unique_ptr<TTextStore> LoadTextStore(const std::string& path);
 

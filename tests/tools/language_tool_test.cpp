@@ -42,6 +42,16 @@ TEST_F(LanguageTool, TokensFollowTheLanguageOfTheExtensionUnlessTold) {
     }
 }
 
+// Standard input has no extension: plain text unless told, and its line breaks load as a
+// file's do.
+TEST_F(LanguageTool, StandardInputIsPlainTextUnlessTold) {
+    Write("in.c", "int x;\r\ny");
+    ASSERT_EQ(Run("tokens - < " + Q("in.c")), 0) << err_;
+    EXPECT_EQ(out_.substr(0, out_.find('\n') + 1), "0 1 0\n");
+    ASSERT_EQ(Run("tokens --lang c - < " + Q("in.c")), 0) << err_;
+    EXPECT_EQ(out_, "0 3 1\n3 1 0\n4 1 8\n5 1 10\n6 1 0\n7 1 8\n");
+}
+
 TEST_F(LanguageTool, DumpShowsABuiltInLanguage) {
     ASSERT_EQ(Run("dump --lang email"), 0) << err_;
     EXPECT_NE(out_.find("\"language\":\"e-mail\""), std::string::npos);
