@@ -57,8 +57,14 @@ int RunCommand(const std::vector<std::string>& argsIn) {
     LoadParser(choice, args[0], parser);
     std::string text = LoadText(args[0]);
 
-    // Tokens as the scan gives them; default text is kept in runs between blanks and line
-    // ends, which are left out so that the listing shows what is coloured.
+    // Tokens as the scan gives them. Blanks and line ends in the default style are left out,
+    // and default text is kept in runs between them, so that the listing shows what is
+    // coloured and where.
+    const TSM_Settings& settings = parser.Settings();
+    auto isBlank = [&](int32_t i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        return c == ' ' || c == 9 || c == 13;
+    };
     std::vector<Run> runs;
     TBufferCharSource source(text);
     parser.ResetState(0);
@@ -69,22 +75,20 @@ int RunCommand(const std::vector<std::string>& argsIn) {
         if (source.Position() <= start) source.SetPosition(start + 1);
         int32_t end = source.Position();
         if (token != 0) {
-            runs.push_back({start, end, token});
+            bool allBlank = true;
+            for (int32_t i = start; i < end && allBlank; ++i) allBlank = isBlank(i);
+            if (!(allBlank && settings.GetTokenStyle(token) == 0)) runs.push_back({start, end, token});
             continue;
         }
         for (int32_t i = start; i < end; ++i) {
-            unsigned char c = static_cast<unsigned char>(text[i]);
-            bool blank = c == ' ' || c == 9 || c == 13;
-            if (blank) continue;
-            if (!runs.empty() && runs.back().token == 0 && runs.back().end == i &&
-                !(i > 0 && (text[i - 1] == ' ' || text[i - 1] == 9 || text[i - 1] == 13)))
+            if (isBlank(i)) continue;
+            if (!runs.empty() && runs.back().token == 0 && runs.back().end == i && !(i > 0 && isBlank(i - 1)))
                 runs.back().end = i + 1;
             else
                 runs.push_back({i, i + 1, 0});
         }
     }
 
-    const TSM_Settings& settings = parser.Settings();
     std::string out;
     int line = 1;
     int32_t lineStart = 0, scanned = 0;

@@ -3,6 +3,9 @@
 #include <stdio.h>
 #define IN_WORD 1
 #ifndef OUT
+#define SWAP(a, b) do { \
+    int t_ = (a); (a) = (b); (b) = t_; \
+} while (0)
 #endif
 
 static const char *greeting = "say \"hi\"\n";   // a line comment
