@@ -3,6 +3,7 @@
 #include <stdio.h>
 #define IN_WORD 1
 #ifndef OUT
+#  define OUT 0
 #define SWAP(a, b) do { \
     int t_ = (a); (a) = (b); (b) = t_; \
 } while (0)
