@@ -8,10 +8,10 @@
 #include "parser/tintedit_parser.h"
 
 // The compiled values, one generated source per script.
-#define TINTORA_LANGUAGE(sym)                        \
-    namespace tintora::languages {                   \
-    extern const unsigned char sym##_data[];         \
-    extern const std::size_t sym##_size;             \
+#define TINTORA_LANGUAGE(sym)                \
+    namespace tintora::languages {           \
+    extern const unsigned char sym##_data[]; \
+    extern const std::size_t sym##_size;     \
     }
 TINTORA_LANGUAGE(html)
 TINTORA_LANGUAGE(pascal)
@@ -38,7 +38,8 @@ using namespace languages;
 const std::array<TBuiltinLanguage, 11>& Table() {
     static const std::array<TBuiltinLanguage, 11> table = {{
         {1, "html", "HTMLParser", "HTML1", "ExtHTML", "*.htm;*.html", "HTML (", "HTML-Files (", BLOB(html)},
-        {2, "pascal", "PascalParser", "Pascal1", "ExtPascal", "*.pas", "Pascal (", "Pascal-Files (", BLOB(pascal)},
+        {2, "pascal", "PascalParser", "Pascal1", "ExtPascal", "*.pas", "Pascal (", "Pascal-Files (",
+         BLOB(pascal)},
         {3, "java", "JavaParser", "Java1", "ExtJava", "*.jav;*.java", "Java (", "Java-Files (", BLOB(java)},
         {4, "javascript", "JavaScriptParser", "JavaScript1", "ExtJavaScript", "*.js", "JavaScrip (",
          "JavaScript-Files (", BLOB(javascript)},
@@ -50,8 +51,8 @@ const std::array<TBuiltinLanguage, 11>& Table() {
         {9, "cpp", "Cpp_Parser", "C2", "ExtCpp", "*.h", "C++ (", "C++-Files (", BLOB(cpp)},
         {10, "email", "EMailScriptParser", "EMailScript1", "ExtEMail", "*.ems", "EMailScript (",
          "E-Mail-Script-Files (", BLOB(email)},
-        {11, "plain", "PlainTextParser", "PlainText1", "ExtPlain", "*.txt", "PlainText (", "PlainText-Files (",
-         BLOB(plain)},
+        {11, "plain", "PlainTextParser", "PlainText1", "ExtPlain", "*.txt", "PlainText (",
+         "PlainText-Files (", BLOB(plain)},
     }};
     return table;
 }
@@ -89,7 +90,8 @@ bool ExtensionListMatches(std::string_view list, std::string_view ext) {
     size_t start = 0;
     for (;;) {
         size_t end = lower.find(';', start);
-        std::string_view entry = std::string_view(lower).substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string_view entry =
+            std::string_view(lower).substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (entry == wanted) return true;
         if (end == std::string::npos) return false;
         start = end + 1;

@@ -13,15 +13,15 @@ namespace tintora {
 class TTintEditParser;
 
 struct TBuiltinLanguage {
-    int Tag;                         // 1..11: menu order, filter order, extension test order
-    const char* Key;                 // short name on the command line: "html", "c", ...
-    const char* Component;           // parser component name on the main window
-    const char* MenuItem;            // menu item name
-    const char* RegistryValue;       // value name of its extension list
-    const char* DefaultExtensions;   // "*.htm;*.html"
-    const char* CaptionPrefix;       // menu caption: prefix, list, ")"
-    const char* FilterLabelPrefix;   // file dialog filter label: prefix, list, ")"
-    const unsigned char* Data;       // the compiled parser value, checked at build time
+    int Tag;                        // 1..11: menu order, filter order, extension test order
+    const char* Key;                // short name on the command line: "html", "c", ...
+    const char* Component;          // parser component name on the main window
+    const char* MenuItem;           // menu item name
+    const char* RegistryValue;      // value name of its extension list
+    const char* DefaultExtensions;  // "*.htm;*.html"
+    const char* CaptionPrefix;      // menu caption: prefix, list, ")"
+    const char* FilterLabelPrefix;  // file dialog filter label: prefix, list, ")"
+    const unsigned char* Data;      // the compiled parser value, checked at build time
     std::size_t Size;
 };
 

@@ -63,14 +63,16 @@ TEST_F(LanguageReferences, EverySampleGivesItsReferenceRuns) {
         }
         std::ofstream(fresh, std::ios::binary) << out_;
         std::string diff;
-        if (FILE* p = ::popen(("diff -u '" + reference.string() + "' '" + fresh.string() + "' 2>&1").c_str(), "r")) {
+        if (FILE* p = ::popen(("diff -u '" + reference.string() + "' '" + fresh.string() + "' 2>&1").c_str(),
+                              "r")) {
             char buf[4096];
             size_t n;
             while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) diff.append(buf, n);
             ::pclose(p);
         }
-        ADD_FAILURE() << "runs of " << sample.filename() << " differ from the reference; new output in " << fresh
-                      << "\n" << diff;
+        ADD_FAILURE() << "runs of " << sample.filename() << " differ from the reference; new output in "
+                      << fresh << "\n"
+                      << diff;
     }
 }
 

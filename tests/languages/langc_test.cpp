@@ -14,8 +14,8 @@ namespace {
 class LanguageBuildStep : public TToolTest {
 protected:
     int Langc(const std::string& script, const std::string& out) {
-        std::string cmd = std::string("'") + TINTORA_LANGC_PATH + "' " + Q(script) + " demo " + Q(out) + " 2>" +
-                          Q("langc.stderr");
+        std::string cmd = std::string("'") + TINTORA_LANGC_PATH + "' " + Q(script) + " demo " + Q(out) +
+                          " 2>" + Q("langc.stderr");
         int status = std::system(cmd.c_str());
         err_ = Read("langc.stderr");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -25,7 +25,8 @@ protected:
 TEST_F(LanguageBuildStep, AScriptErrorStopsWithPositionAndWritesNothing) {
     Write("bad.syn", "%%language\n    name = 'x';\n");
     EXPECT_EQ(Langc("bad.syn", "bad.cpp"), 1);
-    EXPECT_EQ(err_, Path("bad.syn") + ": ** ERROR near line 2, Column 15: Unknown character in input stream: #$3b\n");
+    EXPECT_EQ(err_, Path("bad.syn") +
+                        ": ** ERROR near line 2, Column 15: Unknown character in input stream: #$3b\n");
     EXPECT_FALSE(std::filesystem::exists(Path("bad.cpp")));
 }
 
@@ -42,7 +43,8 @@ TEST_F(LanguageBuildStep, AGoodScriptGivesTheCompiledBytes) {
         expected += " " + std::to_string(static_cast<unsigned char>(bytes[i])) + ",";
     }
     EXPECT_NE(source.find("demo_data[] = {" + expected + "\n};"), std::string::npos) << source;
-    EXPECT_NE(source.find("const std::size_t demo_size = " + std::to_string(bytes.size()) + ";"), std::string::npos);
+    EXPECT_NE(source.find("const std::size_t demo_size = " + std::to_string(bytes.size()) + ";"),
+              std::string::npos);
 }
 
 }  // namespace

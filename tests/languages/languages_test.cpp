@@ -56,6 +56,8 @@ struct Expected {
     bool needsCustomParse = false;
 };
 
+// One row per language, in the order of its fields above.
+// clang-format off
 const std::vector<Expected>& Table() {
     static const std::vector<Expected> table = {
         {"html", "HTML / JS / VBS", 0x03FFDBF0, 2, 0, 34, false, 229, {},
@@ -181,6 +183,7 @@ const std::vector<Expected>& Table() {
     };
     return table;
 }
+// clang-format on
 
 // Scripts still being written elsewhere: the placeholders carry the name, settings and elements
 // but not yet the vocabularies. Take a name out of this set when its full script lands.
@@ -250,7 +253,8 @@ TEST(BuiltinLanguages, ElementsInStoredOrderWithTheirLooks) {
             EXPECT_EQ(stored[i].second, e.elements[i].look.style) << e.elements[i].name;
             ExpectLook(s.GetStyle(e.elements[i].look.style), e.elements[i].look, e.elements[i].name);
         }
-        for (const Look& l : e.unnamedStyles) ExpectLook(s.GetStyle(l.style), l, "style " + std::to_string(l.style));
+        for (const Look& l : e.unnamedStyles)
+            ExpectLook(s.GetStyle(l.style), l, "style " + std::to_string(l.style));
         // Every style a token is painted in is one the language defines; a typo in a map entry
         // would otherwise paint in an undefined look.
         for (int token = 0; token < 256; ++token) {
@@ -290,8 +294,8 @@ TEST(BuiltinLanguages, KeywordCaseRuleShowsInTheScan) {
         bool coloured;
     };
     const Case cases[] = {
-        {"c", "while", true},      {"c", "WHILE", false},     {"cpp", "class", true},
-        {"cpp", "Class", false},   {"java", "public", true},  {"java", "Public", false},
+        {"c", "while", true},        {"c", "WHILE", false},        {"cpp", "class", true},
+        {"cpp", "Class", false},     {"java", "public", true},     {"java", "Public", false},
         {"javascript", "var", true}, {"javascript", "VAR", false},
     };
     for (const Case& c : cases) {
@@ -322,12 +326,11 @@ TEST(BuiltinLanguages, ExtensionsPickTheLanguage) {
         const char* key;
     };
     const Case cases[] = {
-        {"main.c", "c"},          {"INDEX.HTML", "html"},     {"page.htm", "html"},
-        {"x/y.z/util.h", "cpp"},  {"notes.ems", "email"},     {"app.JAVA", "java"},
-        {"old.jav", "java"},      {"lib.js", "javascript"},   {"q.sql", "sql"},
-        {"win.ini", "ini"},       {"m.vb", "vbscript"},       {"u.pas", "pascal"},
-        {"readme.txt", "plain"},  {"letter.doc", "plain"},    {"Makefile", "plain"},
-        {"dir.c/Makefile", "plain"}, {"archive.tar.c", "c"},  {"trailing.", "plain"},
+        {"main.c", "c"},         {"INDEX.HTML", "html"},  {"page.htm", "html"},  {"x/y.z/util.h", "cpp"},
+        {"notes.ems", "email"},  {"app.JAVA", "java"},    {"old.jav", "java"},   {"lib.js", "javascript"},
+        {"q.sql", "sql"},        {"win.ini", "ini"},      {"m.vb", "vbscript"},  {"u.pas", "pascal"},
+        {"readme.txt", "plain"}, {"letter.doc", "plain"}, {"Makefile", "plain"}, {"dir.c/Makefile", "plain"},
+        {"archive.tar.c", "c"},  {"trailing.", "plain"},
     };
     for (const Case& c : cases) EXPECT_STREQ(LanguageForFile(c.path).Key, c.key) << c.path;
 }

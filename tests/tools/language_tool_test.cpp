@@ -27,12 +27,12 @@ TEST_F(LanguageTool, TokensFollowTheLanguageOfTheExtensionUnlessTold) {
         const char* firstLine;
     };
     const Case cases[] = {
-        {"a.c", "", "0 3 1\n"},                 // C by extension: one keyword token
-        {"A.C", "", "0 3 1\n"},                 // the extension compares in any case
-        {"a.txt", "", "0 1 0\n"},               // plain text: one character at a time
-        {"a.doc", "", "0 1 0\n"},               // unknown extension: plain text
+        {"a.c", "", "0 3 1\n"},    // C by extension: one keyword token
+        {"A.C", "", "0 3 1\n"},    // the extension compares in any case
+        {"a.txt", "", "0 1 0\n"},  // plain text: one character at a time
+        {"a.doc", "", "0 1 0\n"},  // unknown extension: plain text
         {"noext", "", "0 1 0\n"},
-        {"a.txt", "--lang c", "0 3 1\n"},       // --lang wins over the extension
+        {"a.txt", "--lang c", "0 3 1\n"},  // --lang wins over the extension
         {"a.c", "--lang plain", "0 1 0\n"},
     };
     for (const Case& c : cases) {
