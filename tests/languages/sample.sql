@@ -45,6 +45,7 @@ CREATE OR REPLACE PACKAGE BODY payroll AS
     FUNCTION total RETURN NUMBER IS
         v_sum   NUMBER := 0;
         v_done  BOOLEAN := FALSE;
+        v_idx   PLS_INTEGER;
         CURSOR c_emp IS SELECT salary FROM employees ORDER BY hired DESC;
     BEGIN
         FOR r IN c_emp LOOP

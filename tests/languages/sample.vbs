@@ -64,6 +64,13 @@ Sub LogFiles()
     End If
 End Sub
 
+' Shared with the ASP pages of the report site, where it writes one table row.
+Sub WriteRow(ByVal label, ByVal bytes)
+    Response.Write "<tr><td>" & Server.HTMLEncode(label) & "</td>"
+    Response.Write "<td>" & FormatSize(bytes) & "</td></tr>" & vbCrLf
+    Session("LastRow") = label
+End Sub
+
 Call LogFiles()
 If nFiles > 0 And Not IsEmpty(started) Then
     MsgBox "The ""largest"" f is " & names(0) & vbCrLf & _
