@@ -3,7 +3,6 @@
 // keyword table's size and case rule, its word lists and the custom-parse mark.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -185,10 +184,6 @@ const std::vector<Expected>& Table() {
 }
 // clang-format on
 
-// Scripts still being written elsewhere: the placeholders carry the name, settings and elements
-// but not yet the vocabularies. Take a name out of this set when its full script lands.
-const std::set<std::string> kVocabularyPending = {"html", "pascal", "sql", "vbscript"};
-
 void Load(TTintEditParser& parser, const char* key) {
     const TBuiltinLanguage* language = FindBuiltinLanguage(key);
     ASSERT_NE(language, nullptr) << key;
@@ -200,8 +195,12 @@ void ExpectLook(const TSM_Style& s, const Look& want, const std::string& what) {
     EXPECT_EQ(s.FontStyle, want.fontStyle) << what;
     EXPECT_EQ(s.ForegroundAsDefault != 0, want.foreground == kDefault) << what;
     EXPECT_EQ(s.BackgroundAsDefault != 0, want.background == kDefault) << what;
-    if (want.foreground != kDefault) EXPECT_EQ(s.Foreground, static_cast<uint32_t>(want.foreground)) << what;
-    if (want.background != kDefault) EXPECT_EQ(s.Background, static_cast<uint32_t>(want.background)) << what;
+    if (want.foreground != kDefault) {
+        EXPECT_EQ(s.Foreground, static_cast<uint32_t>(want.foreground)) << what;
+    }
+    if (want.background != kDefault) {
+        EXPECT_EQ(s.Background, static_cast<uint32_t>(want.background)) << what;
+    }
     EXPECT_EQ(s.Hotspot != 0, want.hotspot) << what;
 }
 
@@ -269,7 +268,6 @@ TEST(BuiltinLanguages, KeywordTablesAndWordLists) {
         SCOPED_TRACE(e.key);
         TTintEditParser parser("Parser");
         Load(parser, e.key);
-        if (kVocabularyPending.count(e.key)) continue;
         EXPECT_EQ(parser.Keywords().Words().size(), e.keywords);
         EXPECT_EQ(parser.Keywords().CaseSensitive(), e.caseSensitive);
         std::vector<const TWordList*> lists;
@@ -279,8 +277,9 @@ TEST(BuiltinLanguages, KeywordTablesAndWordLists) {
         for (size_t i = 0; i < lists.size(); ++i) {
             EXPECT_EQ(lists[i]->Words.size(), e.wordLists[i].words) << "list " << i;
             EXPECT_EQ(lists[i]->CaseFlag != 0, e.caseSensitive) << "list " << i;
-            if (e.wordLists[i].state >= 0)
+            if (e.wordLists[i].state >= 0) {
                 EXPECT_EQ(lists[i]->States, TStateSet{e.wordLists[i].state}) << "list " << i;
+            }
         }
     }
 }
