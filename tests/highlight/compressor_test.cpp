@@ -193,7 +193,10 @@ TEST(CompressorBlock, CodeBlockNeverExceedsStoredForm) {
 }
 
 TEST(CompressorLzh, ReferenceStreamsBothWays) {
-    std::filesystem::path dir = std::filesystem::path(TINTORA_SHARED_DIR) / "fixtures" / "lzh";
+    // The reference streams live in the project's own test data (their README says how they
+    // were made).
+    const std::filesystem::path dir =
+        std::filesystem::path(TINTORA_SOURCE_DIR) / "tests" / "highlight" / "data" / "lzh";
     int pairs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         if (entry.path().extension() != ".input") continue;
@@ -207,7 +210,7 @@ TEST(CompressorLzh, ReferenceStreamsBothWays) {
         EXPECT_EQ(Unpack(container), input) << name;
         ++pairs;
     }
-    EXPECT_GT(pairs, 0);
+    EXPECT_EQ(pairs, 8) << "a reference pair is missing from " << dir;
 }
 
 TEST(CompressorLzh, TextAndBinaryRoundTrip) {
