@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -96,6 +97,65 @@ TEST(QtSettingsStore, ValuesSurviveAFreshStoreOnTheSameFile) {
     ASSERT_TRUE(s.OpenKey("Software\\Kelvaro\\Tintora\\Suchen", false));
     EXPECT_EQ(s.ReadString("Item0"), "abc");
     EXPECT_EQ(s.ValueNames(), std::vector<std::string>{"Item0"});
+}
+
+namespace {
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+}  // namespace
+
+TEST(QtSettingsStore, TextIsWrittenAsItReads) {
+    // "/home/jö/Übung/€ Ж.txt": the file shows the characters, each as its UTF-8 bytes.
+    const std::string path = "/home/j\xc3\xb6/\xc3\x9c" "bung/\xe2\x82\xac \xd0\x96.txt";
+    QTemporaryDir dir;
+    const QString file = dir.filePath("t.ini");
+    {
+        TQtSettingsStore s(file);
+        ASSERT_TRUE(s.OpenKey("Software\\Kelvaro\\Tintora", true));
+        s.WriteText("LastDoc1", path);
+        s.WriteText("LastDoc2", "/tmp/a, b.txt");
+    }
+    EXPECT_EQ(FileBytes(file),
+              QByteArray("[General]\n"
+                         "LastDoc1=/home/j\xc3\xb6/\xc3\x9c" "bung/\xe2\x82\xac \xd0\x96.txt\n"
+                         "LastDoc2=\"/tmp/a, b.txt\"\n"));
+    TQtSettingsStore s(file);
+    ASSERT_TRUE(s.OpenKey("Software\\Kelvaro\\Tintora", false));
+    EXPECT_EQ(s.ReadText("LastDoc1"), path);
+    EXPECT_EQ(s.ReadText("LastDoc2"), "/tmp/a, b.txt");
+    EXPECT_FALSE(s.ReadText("LastDoc3"));
+}
+
+TEST(QtSettingsStore, TextWrittenByEarlierVersionsStillReads) {
+    // Earlier versions kept each UTF-8 byte as the Windows-1252 character of that value, so the
+    // file said "Ãœbung" for "Übung" (and "Ã¶" for "ö", "â‚¬" for "€", "Ã–" for "Ж"'s bytes...).
+    struct TCase {
+        const char* Stored;  // the line's bytes after "LastDoc1=" as the earlier version wrote them
+        std::string Text;    // what it meant, as UTF-8
+    };
+    const TCase cases[] = {
+        {"/home/j\xc3\x83\xc2\xb6/\xc3\x83\xc5\x93" "bung", "/home/j\xc3\xb6/\xc3\x9c" "bung"},
+        {"/\xc3\xa2\xe2\x80\x9a\xc2\xac \xc3\x90\xe2\x80\x93.txt", "/\xe2\x82\xac \xd0\x96.txt"},
+        {"/plain/ascii.txt", "/plain/ascii.txt"},
+        // Text written as itself that is no such disguise stays as it is.
+        {"/home/j\xc3\xb6/\xc3\x9c" "bung", "/home/j\xc3\xb6/\xc3\x9c" "bung"},
+        {"/\xd0\x96\xc3\xa4", "/\xd0\x96\xc3\xa4"},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        const QString file = dir.filePath("old.ini");
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray("[General]\nLastDoc1=") + c.Stored + "\nLeft=5\n");
+        }
+        TQtSettingsStore s(file);
+        ASSERT_TRUE(s.OpenKey("Software\\Kelvaro\\Tintora", false));
+        EXPECT_EQ(s.ReadText("LastDoc1"), c.Text) << c.Stored;
+        EXPECT_EQ(s.ReadInteger("Left"), 5);
+    }
 }
 
 TEST(PainterSurface, CourierNewIsFixedPitchAndArialIsNot) {
