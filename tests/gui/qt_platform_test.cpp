@@ -144,11 +144,13 @@ TEST(QtSettingsStore, TextWrittenByEarlierVersionsStillReads) {
         {"/\xd0\x96\xc3\xa4", "/\xd0\x96\xc3\xa4"},
     };
     QTemporaryDir dir;
+    int n = 0;
     for (const auto& c : cases) {
-        const QString file = dir.filePath("old.ini");
+        // One file per case: QSettings caches a file by name and may miss a rewrite in the same second.
+        const QString file = dir.filePath(QStringLiteral("old%1.ini").arg(++n));
         {
             QFile f(file);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(QByteArray("[General]\nLastDoc1=") + c.Stored + "\nLeft=5\n");
         }
         TQtSettingsStore s(file);
