@@ -349,6 +349,7 @@ void TForm1::FormCreate() {
     saveFileName_ = kUnnamed;
     PlainText1->setChecked(true);
     syntax(PlainText1, kPlainTextTag);
+    ShowCounts();
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -638,6 +639,10 @@ void TForm1::TintEdit1TextChange() {
     if (!TintEdit1) return;
     Rckgngig1->setEnabled(TintEdit1->Perform(EM_CANUNDO) != 0);
     WiederholenBefehl1->setEnabled(TintEdit1->Perform(SMM_CANREDO) != 0);
+    ShowCounts();
+}
+
+void TForm1::ShowCounts() {
     SetStatus(0, QStringLiteral("Zeilen: %1").arg(TintEdit1->Lines().Count()));
     SetStatus(
         1, QStringLiteral("Zeichen: %1").arg(static_cast<qlonglong>(TintEdit1->Perform(WM_GETTEXTLENGTH))));

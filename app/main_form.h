@@ -158,6 +158,8 @@ private:
     bool AskSaveChanges();
     bool SaveTo(const QString& path);
     void SetStatus(int panel, const QString& text);
+    // The line and character counts in panels 0 and 1.
+    void ShowCounts();
     // Enables "Letzte Dokumente" exactly when it holds a document.
     void UpdateLastDocs();
     // Runs a command and shows any error in the error box instead of letting it escape.

@@ -21,6 +21,7 @@ TStatusPanel::TStatusPanel(int baseWidth, bool shrinks, QWidget* parent)
 void TStatusPanel::setText(const QString& text) {
     if (text == text_) return;
     text_ = text;
+    setAccessibleName(text);
     updateGeometry();
     update();
 }

@@ -572,6 +572,8 @@ TEST_F(MainForm, YesWithACancelledSaveAsStopsWhatWasAsked) {
 TEST_F(MainForm, SaveAsAtStartUpProposesWhatItProposesAfterNew) {
     EXPECT_EQ(form->CurrentLanguage(), kPlainTextTag);
     EXPECT_EQ(form->windowTitle(), "Tintora");
+    const QString counts[2] = {form->StatusText(0), form->StatusText(1)};
+    EXPECT_EQ(counts[1], "Zeichen: 0");
     dialogs.saveNames = {std::nullopt};
     form->Speichernunter1->trigger();
     const TFileDialogRequest atStart = dialogs.lastSave;
@@ -581,6 +583,8 @@ TEST_F(MainForm, SaveAsAtStartUpProposesWhatItProposesAfterNew) {
     EXPECT_EQ(DialogFilters(atStart.Filter).at(11), "PlainText-Files (*.txt)");
 
     form->Neu1->trigger();
+    EXPECT_EQ(form->StatusText(0), counts[0]);
+    EXPECT_EQ(form->StatusText(1), counts[1]);
     dialogs.saveNames = {std::nullopt};
     form->Speichernunter1->trigger();
     EXPECT_EQ(dialogs.lastSave.FileName, atStart.FileName);
