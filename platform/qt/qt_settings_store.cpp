@@ -168,7 +168,8 @@ void TQtSettingsStore::WriteString(const std::string& name, const std::string& v
 }
 
 void TQtSettingsStore::WriteText(const std::string& name, const std::string& utf8) {
-    if (open_) settings_->setValue(Key(name), QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    if (open_)
+        settings_->setValue(Key(name), QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
 void TQtSettingsStore::WriteBool(const std::string& name, bool value) {

@@ -6,22 +6,22 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMenu>
-#include <QPushButton>
-#include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <functional>
 #include <QWindow>
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "app/about_box.h"
@@ -621,7 +621,8 @@ TEST_F(MainForm, CommandLineErrorComesWithTheWindowOnScreen) {
 }
 
 TEST_F(MainForm, StatusPanelsShowTheirWholeTextAndNeverOverlap) {
-    const QString longPath = "/home/someone/" + QString("a-rather-long-folder-name/").repeated(8) + "notes.txt";
+    const QString longPath =
+        "/home/someone/" + QString("a-rather-long-folder-name/").repeated(8) + "notes.txt";
     struct TCase {
         int WindowWidth;
         QString Lines, Chars, Path;
@@ -643,7 +644,8 @@ TEST_F(MainForm, StatusPanelsShowTheirWholeTextAndNeverOverlap) {
         for (int i = 0; i < 3; ++i) {
             TStatusPanel* p = form->StatusPanels[i];
             const QString shown = p->DisplayedText();
-            SCOPED_TRACE(QStringLiteral("width %1, panel %2: %3").arg(c.WindowWidth).arg(i).arg(shown).toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("width %1, panel %2: %3").arg(c.WindowWidth).arg(i).arg(shown).toStdString());
             EXPECT_EQ(p->text(), texts[i]);
             EXPECT_LE(p->fontMetrics().horizontalAdvance(shown), p->contentsRect().width());
             EXPECT_TRUE(bar.contains(p->geometry())) << "panel leaves the status bar";
@@ -663,7 +665,7 @@ TEST_F(MainForm, StatusPanelsShowTheirWholeTextAndNeverOverlap) {
 TEST_F(MainForm, SettingsOfEarlierVersionsStillReadAndPathsAreThenStoredAsWritten) {
     QTemporaryDir settingsDir;
     const QString file = settingsDir.filePath("Tintora.ini");
-    const QString path = dir.filePath(QString::fromUtf8("\xc3\x9c" "bung \xe2\x82\xac.txt"));  // "Übung €.txt"
+    const QString path = dir.filePath(QStringLiteral("Übung €.txt"));
     MakeFile(QFileInfo(path).fileName(), "text");
     // An earlier version stored the path's UTF-8 bytes as Windows-1252 characters.
     QString disguised;

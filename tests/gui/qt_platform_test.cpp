@@ -107,8 +107,8 @@ QByteArray FileBytes(const QString& path) {
 }  // namespace
 
 TEST(QtSettingsStore, TextIsWrittenAsItReads) {
-    // "/home/jö/Übung/€ Ж.txt": the file shows the characters, each as its UTF-8 bytes.
-    const std::string path = "/home/j\xc3\xb6/\xc3\x9c" "bung/\xe2\x82\xac \xd0\x96.txt";
+    // The file shows the characters, each as its UTF-8 bytes (the source is UTF-8).
+    const std::string path = "/home/jö/Übung/€ Ж.txt";
     QTemporaryDir dir;
     const QString file = dir.filePath("t.ini");
     {
@@ -119,7 +119,7 @@ TEST(QtSettingsStore, TextIsWrittenAsItReads) {
     }
     EXPECT_EQ(FileBytes(file),
               QByteArray("[General]\n"
-                         "LastDoc1=/home/j\xc3\xb6/\xc3\x9c" "bung/\xe2\x82\xac \xd0\x96.txt\n"
+                         "LastDoc1=/home/j\xc3\xb6/\xc3\x9c\x62ung/\xe2\x82\xac \xd0\x96.txt\n"
                          "LastDoc2=\"/tmp/a, b.txt\"\n"));
     TQtSettingsStore s(file);
     ASSERT_TRUE(s.OpenKey("Software\\Kelvaro\\Tintora", false));
@@ -130,18 +130,18 @@ TEST(QtSettingsStore, TextIsWrittenAsItReads) {
 
 TEST(QtSettingsStore, TextWrittenByEarlierVersionsStillReads) {
     // Earlier versions kept each UTF-8 byte as the Windows-1252 character of that value, so the
-    // file said "Ãœbung" for "Übung" (and "Ã¶" for "ö", "â‚¬" for "€", "Ã–" for "Ж"'s bytes...).
+    // file said "Ãœbung" for "Übung".
     struct TCase {
-        const char* Stored;  // the line's bytes after "LastDoc1=" as the earlier version wrote them
-        std::string Text;    // what it meant, as UTF-8
+        const char* Stored;  // what the line said after "LastDoc1="
+        std::string Text;    // what it meant
     };
     const TCase cases[] = {
-        {"/home/j\xc3\x83\xc2\xb6/\xc3\x83\xc5\x93" "bung", "/home/j\xc3\xb6/\xc3\x9c" "bung"},
-        {"/\xc3\xa2\xe2\x80\x9a\xc2\xac \xc3\x90\xe2\x80\x93.txt", "/\xe2\x82\xac \xd0\x96.txt"},
+        {"/home/jÃ¶/Ãœbung", "/home/jö/Übung"},
+        {"/â‚¬ Ð–.txt", "/€ Ж.txt"},
         {"/plain/ascii.txt", "/plain/ascii.txt"},
-        // Text written as itself that is no such disguise stays as it is.
-        {"/home/j\xc3\xb6/\xc3\x9c" "bung", "/home/j\xc3\xb6/\xc3\x9c" "bung"},
-        {"/\xd0\x96\xc3\xa4", "/\xd0\x96\xc3\xa4"},
+        // Text written as itself is no such disguise and stays as it is.
+        {"/home/jö/Übung", "/home/jö/Übung"},
+        {"/Жä", "/Жä"},
     };
     QTemporaryDir dir;
     int n = 0;

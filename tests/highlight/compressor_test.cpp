@@ -522,11 +522,13 @@ std::string StreamError(TStream& in, TStream& out, bool advise) {
 TEST(CompressorStreams, UnplacedOrUnsizedStreamsAreReported) {
     UnplacedStream in(TextLike(100)), out;
     in.lost_ = true;
-    EXPECT_EQ(StreamError(in, out, false), "Compressor (de)compression : Failed to initialize input stream !");
+    EXPECT_EQ(StreamError(in, out, false),
+              "Compressor (de)compression : Failed to initialize input stream !");
     EXPECT_EQ(StreamError(in, out, true), "Compressor edvise : can not initialize the input stream!");
     in.lost_ = false;
     out.lost_ = true;
-    EXPECT_EQ(StreamError(in, out, false), "Compressor (de)compression : Failed to initialize output stream !");
+    EXPECT_EQ(StreamError(in, out, false),
+              "Compressor (de)compression : Failed to initialize output stream !");
     out.lost_ = false;
     in.shrunk_ = true;
     EXPECT_EQ(StreamError(in, out, false),
