@@ -2,6 +2,8 @@
 #include "app/german_key_names.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <cstring>
 
 namespace tintora::app {
@@ -26,6 +28,29 @@ void InstallGermanKeyNames() {
     if (installed || !QCoreApplication::instance()) return;
     installed = new TGermanKeyNames(QCoreApplication::instance());
     QCoreApplication::installTranslator(installed);
+}
+
+}  // namespace tintora::app
+
+namespace tintora::app {
+
+bool InstallGermanTranslations() {
+    static bool tried = false, loaded = false;
+    if (!QCoreApplication::instance()) return false;
+    if (!tried) {
+        tried = true;
+        // Qt's own dialogs (open, save, overwrite, message boxes) speak the program's language,
+        // whatever language the system is set to.
+        auto* qtGerman = new QTranslator(QCoreApplication::instance());
+        loaded = qtGerman->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
+                                QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        if (loaded)
+            QCoreApplication::installTranslator(qtGerman);
+        else
+            delete qtGerman;
+    }
+    InstallGermanKeyNames();
+    return loaded;
 }
 
 }  // namespace tintora::app

@@ -15,5 +15,8 @@ public:
 
 // Installs the translator once for the whole application.
 void InstallGermanKeyNames();
+// Qt's German translations and the key names, once for the whole application; false when Qt's
+// translations are not installed (Debian's qt6-translations-l10n), and Qt's dialogs stay English.
+bool InstallGermanTranslations();
 
 }  // namespace tintora::app

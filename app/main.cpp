@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "app/form_dialogs.h"
+#include "app/german_key_names.h"
 #include "app/main_form.h"
 #include "platform/qt/qt_settings_store.h"
 #include "script/compile_script.h"
@@ -10,6 +11,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tintora"));
     QApplication::setOrganizationName(QStringLiteral("Kelvaro"));
+    // Ties the window to the installed desktop entry (its icon and name in the desktop's lists).
+    QGuiApplication::setDesktopFileName(QStringLiteral("tintora"));
+    tintora::app::InstallGermanTranslations();
 
     // Parsers recompile their scripts through the compiler when asked to reload them.
     tintora::InstallScriptCompiler();

@@ -11,10 +11,12 @@
 #include <QMenuBar>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QTimer>
 #include <exception>
 
 #include "app/about_box.h"
 #include "app/german_key_names.h"
+#include "app/status_panel.h"
 #include "base/exceptions.h"
 #include "control/edit_messages.h"
 #include "control/tint_edit.h"
@@ -30,10 +32,13 @@ const char* const kRegistryKey = "Software\\Kelvaro\\Tintora";
 const QString kTitleSuffix = QStringLiteral(" - Tintora");
 constexpr int kMaxLastDocs = 4;
 
-// Paths go through the settings store as the bytes of their file-system name, so that any name
-// comes back unchanged.
-std::string PathValue(const QString& path) { return qt::ToFileName(path); }
-QString PathFromValue(const std::string& value) { return qt::FromFileName(value); }
+const QString kUnnamed = QStringLiteral("unbenannt.txt");
+
+// Paths go through the settings store as text, so that the settings file shows them as written.
+std::string PathValue(const QString& path) { return path.toUtf8().toStdString(); }
+QString PathFromValue(const std::string& value) {
+    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
 }  // namespace
 
 QString ExtractFileExt(const QString& path) {
@@ -69,7 +74,7 @@ bool TForm1::Guard(F&& f) {
 
 TForm1::TForm1(TSettingsStore& settings, TFormDialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), Registry(settings), dialogs_(dialogs) {
-    InstallGermanKeyNames();
+    InstallGermanTranslations();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tintora"));
     for (const auto& lang : kLanguages)
@@ -172,6 +177,7 @@ void TForm1::CreateMenus() {
     N1 = separator(Datei1, "N1");
     LastDocs = Datei1->addMenu(QStringLiteral("Letzte Dokumente"));
     LastDocs->setObjectName(QStringLiteral("LastDocs"));
+    UpdateLastDocs();
     Beenden1 = AddItem(Datei1, "Beenden1", QStringLiteral("&Beenden"), QKeySequence(), nullptr);
     connect(Beenden1, &QAction::triggered, this, &QWidget::close);
 
@@ -266,20 +272,28 @@ void TForm1::CreateStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(true);
+    // The two counts grow with their numbers; the path takes the rest and shortens itself.
     const int widths[3] = {120, 120, 50};
     for (int i = 0; i < 3; ++i) {
-        auto* label = new QLabel(bar);
-        label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        label->setFrameShape(QFrame::Panel);
-        label->setFrameShadow(QFrame::Sunken);
-        label->setMinimumWidth(widths[i]);
-        if (i < 2) label->setFixedWidth(widths[i]);
-        bar->addWidget(label, i == 2 ? 1 : 0);
-        StatusPanels[i] = label;
+        auto* panel = new TStatusPanel(widths[i], i == 2, bar);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        bar->addWidget(panel, i == 2 ? 1 : 0);
+        StatusPanels[i] = panel;
     }
+    bar->installEventFilter(this);
 }
 
 void TForm1::SetStatus(int panel, const QString& text) { StatusPanels[panel]->setText(text); }
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == statusBar() && event->type() == QEvent::LayoutRequest) {
+        // The main window keeps to the status bar's set minimum, not to the one its panels need,
+        // so without this a narrow window squeezes the panels over each other.
+        QStatusBar* bar = statusBar();
+        bar->setMinimumWidth(bar->minimumSizeHint().width());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
 
 QString TForm1::StatusText(int panel) const {
     return panel >= 0 && panel < 3 ? StatusPanels[panel]->text() : QString();
@@ -325,18 +339,26 @@ void TForm1::FormCreate() {
         Steuerzeichenzeigen1->setChecked(true);
     }
     for (int i = 1; i <= kMaxLastDocs; ++i)
-        if (auto v = Registry.ReadString("LastDoc" + std::to_string(i))) AddLastDoc(PathFromValue(*v));
+        if (auto v = Registry.ReadText("LastDoc" + std::to_string(i))) AddLastDoc(PathFromValue(*v));
     Zeilenumbruch1->setChecked(TintEdit1->WordWrap());
     TSMOptions o = TintEdit1->Options();
     o.Include(smoLineNumbers);
     TintEdit1->SetOptions(o);
+    // The unnamed document at start-up is the one "Neu" makes: Save as proposes the same name,
+    // filter and extension.
+    saveFileName_ = kUnnamed;
+    PlainText1->setChecked(true);
+    syntax(PlainText1, kPlainTextTag);
+    ShowCounts();
 }
 
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_) return;
     shown_ = true;
-    FormShow();
+    // Qt sends this event before the window is on the screen; a message about the file named on
+    // the command line must come after the window, so the loading waits for the event loop.
+    QTimer::singleShot(0, this, [this] { Guard([&] { FormShow(); }); });
 }
 
 void TForm1::FormShow() {
@@ -371,7 +393,7 @@ void TForm1::FormClose() {
     Registry.WriteBool("ShowAllChars", TintEdit1->HasOption(smoShowAllChars));
     const QList<QAction*> docs = LastDocs->actions();
     for (int i = 0; i < docs.size(); ++i)
-        Registry.WriteString("LastDoc" + std::to_string(i + 1), PathValue(docs[i]->data().toString()));
+        Registry.WriteText("LastDoc" + std::to_string(i + 1), PathValue(docs[i]->data().toString()));
     Registry.Flush();
 }
 
@@ -387,12 +409,10 @@ bool TForm1::AskSaveChanges() {
         case TSaveAnswer::Yes:
             break;
     }
-    // A cancelled Save as dialog lets the operation go on; a save that failed stops it, so that
-    // the unsaved text is not thrown away after an error.
+    // The user asked to keep the text: a save that failed or a Save as dialog that was cancelled
+    // stops the operation, so the text is not thrown away unsaved.
     if (Speichern1->isEnabled()) return Speichern1Click();
-    saveFailed_ = false;
-    Speichernunter1Click();
-    return !saveFailed_;
+    return Speichernunter1Click();
 }
 
 TLoadResult TForm1::LoadDatei(const QString& path) {
@@ -464,6 +484,13 @@ void TForm1::AddLastDoc(const QString& path) {
         LastDocs->removeAction(now.first());
         now.first()->deleteLater();
     }
+    UpdateLastDocs();
+}
+
+void TForm1::UpdateLastDocs() {
+    // Qt leaves an empty submenu's popup broken once it was hovered, so that it never opens again;
+    // an empty list therefore cannot be opened at all.
+    LastDocs->menuAction()->setEnabled(!LastDocs->actions().isEmpty());
 }
 
 QStringList TForm1::RecentDocuments() const {
@@ -512,13 +539,14 @@ void TForm1::syntax(QAction* item, int tag) {
 }
 
 void TForm1::Neu1Click() {
+    if (!AskSaveChanges()) return;
     TintEdit1->Clear();
     TintEdit1->SetSelLineStyle(lsLF);
     fileName_.clear();
     SetStatus(2, QString());
     Speichern1->setEnabled(false);
     setWindowTitle(QStringLiteral("unbenannt.txt ") + kTitleSuffix);
-    saveFileName_ = QStringLiteral("unbenannt.txt");
+    saveFileName_ = kUnnamed;
     openFileName_.clear();
     PlainText1->setChecked(true);
     syntax(PlainText1, kPlainTextTag);
@@ -538,7 +566,6 @@ void TForm1::ffnen1Click() {
 bool TForm1::SaveTo(const QString& path) {
     TintEdit1->SetSelLineStyle(lsCRLF);
     bool ok = Guard([&] { TintEdit1->SaveToFile(qt::ToFileName(path)); });
-    if (!ok) saveFailed_ = true;
     TintEdit1TextChange();
     return ok;
 }
@@ -555,6 +582,8 @@ bool TForm1::Speichernunter1Click() {
     fileName_ = *name;
     SetStatus(2, *name);
     openFileName_ = *name;
+    // The title names the file the user now edits.
+    setWindowTitle(QFileInfo(*name).fileName() + kTitleSuffix);
     return true;
 }
 
@@ -610,6 +639,10 @@ void TForm1::TintEdit1TextChange() {
     if (!TintEdit1) return;
     Rckgngig1->setEnabled(TintEdit1->Perform(EM_CANUNDO) != 0);
     WiederholenBefehl1->setEnabled(TintEdit1->Perform(SMM_CANREDO) != 0);
+    ShowCounts();
+}
+
+void TForm1::ShowCounts() {
     SetStatus(0, QStringLiteral("Zeilen: %1").arg(TintEdit1->Lines().Count()));
     SetStatus(
         1, QStringLiteral("Zeichen: %1").arg(static_cast<qlonglong>(TintEdit1->Perform(WM_GETTEXTLENGTH))));

@@ -27,6 +27,7 @@ class TControlHost;
 namespace tintora::app {
 
 class Tabout;
+class TStatusPanel;
 
 // What became of a request to load a file.
 enum class TLoadResult { Loaded, Missing, Cancelled, Failed };
@@ -135,12 +136,13 @@ public:
     QAction* Einfgen2 = nullptr;
     QAction* Lschen2 = nullptr;
     QAction* Allesauswhlen1 = nullptr;
-    std::array<QLabel*, 3> StatusPanels{};
+    std::array<TStatusPanel*, 3> StatusPanels{};
     Tabout* about = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControl();
@@ -156,6 +158,10 @@ private:
     bool AskSaveChanges();
     bool SaveTo(const QString& path);
     void SetStatus(int panel, const QString& text);
+    // The line and character counts in panels 0 and 1.
+    void ShowCounts();
+    // Enables "Letzte Dokumente" exactly when it holds a document.
+    void UpdateLastDocs();
     // Runs a command and shows any error in the error box instead of letting it escape.
     template <typename F>
     bool Guard(F&& f);
@@ -172,7 +178,6 @@ private:
     std::array<TTintEditParser*, kLanguageCount> parsers_{};
     bool shown_ = false;
     bool closed_ = false;
-    bool saveFailed_ = false;
 };
 
 // The extension of a path with its leading dot, "" when the file name has none.

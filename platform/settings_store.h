@@ -35,6 +35,11 @@ public:
     virtual void WriteBool(const std::string& name, bool value) = 0;
     virtual void WriteBinary(const std::string& name, const std::vector<uint8_t>& value) = 0;
 
+    // Text that is not Windows-1252 (file names) as UTF-8. A store that keeps plain bytes keeps it
+    // as a string value; one that keeps Unicode text keeps it as the characters it stands for.
+    virtual std::optional<std::string> ReadText(const std::string& name) { return ReadString(name); }
+    virtual void WriteText(const std::string& name, const std::string& utf8) { WriteString(name, utf8); }
+
     // Makes sure everything written so far is on disk.
     virtual void Flush() = 0;
 };

@@ -2,6 +2,7 @@
 #include "platform/qt/qt_settings_store.h"
 
 #include <QSettings>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include "platform/qt/ansi.h"
@@ -100,13 +101,43 @@ std::optional<int32_t> TQtSettingsStore::ReadInteger(const std::string& name) {
     return std::nullopt;
 }
 
-std::optional<std::string> TQtSettingsStore::ReadString(const std::string& name) {
+std::optional<QString> TQtSettingsStore::ReadQString(const std::string& name) {
     if (!ValueExists(name)) return std::nullopt;
     QVariant v = settings_->value(Key(name));
     if (v.typeId() == QMetaType::QByteArray) return std::nullopt;
     // A list comes back when the text holds a comma; it is one value all the same.
-    if (v.typeId() == QMetaType::QStringList) return ToAnsi(v.toStringList().join(','));
-    return ToAnsi(v.toString());
+    if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(',');
+    return v.toString();
+}
+
+std::optional<std::string> TQtSettingsStore::ReadString(const std::string& name) {
+    std::optional<QString> v = ReadQString(name);
+    if (!v) return std::nullopt;
+    return ToAnsi(*v);
+}
+
+std::optional<std::string> TQtSettingsStore::ReadText(const std::string& name) {
+    std::optional<QString> v = ReadQString(name);
+    if (!v) return std::nullopt;
+    // Earlier versions stored UTF-8 text byte by byte as Windows-1252 characters ("Ãœbung" for
+    // "Übung"). Such a value maps back onto bytes that are valid UTF-8 with at least one
+    // multi-byte sequence; text written as itself practically never does (it would need a name
+    // like "Ã©"), so those bytes are the text that was meant.
+    bool allAnsi = true, high = false;
+    for (QChar ch : *v) {
+        if (ch.unicode() != 0 && ToAnsiChar(ch) == 0) {
+            allAnsi = false;
+            break;
+        }
+        if (ch.unicode() >= 0x80) high = true;
+    }
+    if (allAnsi && high) {
+        std::string bytes = ToAnsi(*v);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString decoded = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        if (!decoder.hasError()) return bytes;
+    }
+    return v->toUtf8().toStdString();
 }
 
 std::optional<bool> TQtSettingsStore::ReadBool(const std::string& name) {
@@ -134,6 +165,11 @@ void TQtSettingsStore::WriteInteger(const std::string& name, int32_t value) {
 
 void TQtSettingsStore::WriteString(const std::string& name, const std::string& value) {
     if (open_) settings_->setValue(Key(name), FromAnsi(value));
+}
+
+void TQtSettingsStore::WriteText(const std::string& name, const std::string& utf8) {
+    if (open_)
+        settings_->setValue(Key(name), QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
 void TQtSettingsStore::WriteBool(const std::string& name, bool value) {

@@ -12,8 +12,9 @@ namespace tintora::qt {
 
 // The program's own key "Software\Kelvaro\Tintora" is the top of the settings file; its subkeys
 // are groups below it; any other key path becomes a group of the same path. Strings are bytes
-// kept through Windows-1252, so every byte string comes back unchanged. Booleans are written as
-// the integers 0 and 1, as the registry keeps them.
+// kept through Windows-1252, so every byte string comes back unchanged; text given as UTF-8
+// (file names) is kept as the characters it stands for, so the file shows it as written. Booleans
+// are written as the integers 0 and 1, as the registry keeps them.
 class TQtSettingsStore final : public TSettingsStore {
 public:
     // The user's settings of the program (the configuration folder of the platform).
@@ -40,6 +41,8 @@ public:
     void WriteString(const std::string& name, const std::string& value) override;
     void WriteBool(const std::string& name, bool value) override;
     void WriteBinary(const std::string& name, const std::vector<uint8_t>& value) override;
+    std::optional<std::string> ReadText(const std::string& name) override;
+    void WriteText(const std::string& name, const std::string& utf8) override;
     void Flush() override;
 
     QString FileName() const;
@@ -47,6 +50,7 @@ public:
 private:
     static QString GroupOf(const std::string& path);
     QString Key(const std::string& name) const;
+    std::optional<QString> ReadQString(const std::string& name);
 
     std::unique_ptr<QSettings> settings_;
     std::string path_;

@@ -6,18 +6,28 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "app/about_box.h"
 #include "app/form_dialogs.h"
+#include "app/german_key_names.h"
+#include "app/status_panel.h"
 #include "control/tint_edit.h"
 #include "control/tint_edit_strings.h"
 #include "platform/memory_settings_store.h"
@@ -50,12 +60,17 @@ public:
         lastSave = r;
         return Next(saveNames);
     }
-    void ShowError(QWidget*, const QString& message) override { errors << message; }
+    void ShowError(QWidget* parent, const QString& message) override {
+        errors << message;
+        QWindow* handle = parent ? parent->window()->windowHandle() : nullptr;
+        errorOverShownWindow << (handle && handle->isVisible());
+    }
 
     std::deque<TSaveAnswer> saveAnswers;
     std::deque<std::optional<QString>> openNames;
     std::deque<std::optional<QString>> saveNames;
     QStringList errors;
+    QList<bool> errorOverShownWindow;
     int questions = 0;
     TFileDialogRequest lastOpen, lastSave;
 
@@ -67,6 +82,21 @@ private:
         return v;
     }
 };
+
+// Lets queued work run (the window loads the command line's file once it is on the screen).
+void ProcessEvents() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// A file that exists but cannot be read, or "" when this user can read everything.
+QString UnreadableFile(const QString& candidate) {
+    QFile::setPermissions(candidate, QFileDevice::Permissions());
+    if (QFile f(candidate); !f.open(QIODevice::ReadOnly)) return candidate;
+    // Permissions do not stop this user; a kernel file that nobody may read does.
+    const QString kernel = QStringLiteral("/proc/sys/vm/compact_memory");
+    if (QFile g(kernel); QFileInfo(kernel).isFile() && !g.open(QIODevice::ReadOnly)) return kernel;
+    return QString();
+}
 
 QByteArray ReadAll(const QString& path) {
     QFile f(path);
@@ -186,11 +216,39 @@ TEST_F(MainForm, NoInTheSaveQuestionDiscardsTheChanges) {
     EXPECT_EQ(form->TintEdit1->Text(), "beta");
 }
 
-TEST_F(MainForm, NewDiscardsChangesWithoutAQuestion) {
-    Open(MakeFile("a.txt", "alpha"));
-    Modify();
+TEST_F(MainForm, NewAsksBeforeDiscardingChanges) {
+    const QString a = MakeFile("a.txt", "alpha");
+    Open(a);
     form->Neu1->trigger();
-    EXPECT_EQ(dialogs.questions, 0);
+    EXPECT_EQ(dialogs.questions, 0) << "nothing to lose, nothing to ask";
+    Open(a);
+    Modify();
+
+    // Cancel: everything stays as it was.
+    dialogs.saveAnswers = {TSaveAnswer::Cancel};
+    form->Neu1->trigger();
+    EXPECT_EQ(dialogs.questions, 1);
+    EXPECT_EQ(form->TintEdit1->Text(), "xalpha");
+    EXPECT_TRUE(form->TintEdit1->Modified());
+    EXPECT_EQ(form->windowTitle(), "a.txt - Tintora");
+    EXPECT_EQ(form->FileName(), a);
+    EXPECT_EQ(form->StatusText(2), a);
+    EXPECT_TRUE(form->Speichern1->isEnabled());
+    EXPECT_EQ(ReadAll(a), "alpha");
+
+    // Yes: saved first, then cleared.
+    dialogs.saveAnswers = {TSaveAnswer::Yes};
+    form->Neu1->trigger();
+    EXPECT_EQ(ReadAll(a), "xalpha");
+    EXPECT_EQ(form->TintEdit1->Text(), "");
+
+    // No: the changes go, the file stays.
+    Open(a);
+    Modify();
+    dialogs.saveAnswers = {TSaveAnswer::No};
+    form->Neu1->trigger();
+    EXPECT_EQ(dialogs.questions, 3);
+    EXPECT_EQ(ReadAll(a), "xalpha");
     EXPECT_EQ(form->TintEdit1->Text(), "");
     EXPECT_FALSE(form->TintEdit1->Modified());
     EXPECT_EQ(form->windowTitle(), "unbenannt.txt  - Tintora");
@@ -202,13 +260,13 @@ TEST_F(MainForm, NewDiscardsChangesWithoutAQuestion) {
     EXPECT_EQ(form->CurrentLanguage(), kPlainTextTag);
 }
 
-TEST_F(MainForm, SaveAsKeepsTheOldTitleAndWritesCrLf) {
+TEST_F(MainForm, SaveAsNamesTheNewFileInTheTitleAndWritesCrLf) {
     QString a = MakeFile("old.txt", "one\ntwo\n");
     Open(a);
     QString target = dir.filePath("new.txt");
     dialogs.saveNames = {target};
     form->Speichernunter1->trigger();
-    EXPECT_EQ(form->windowTitle(), "old.txt - Tintora");
+    EXPECT_EQ(form->windowTitle(), "new.txt - Tintora");
     EXPECT_EQ(form->FileName(), target);
     EXPECT_EQ(form->StatusText(2), target);
     EXPECT_EQ(form->OpenDialogFileName(), target);
@@ -234,6 +292,7 @@ TEST_F(MainForm, CommandLineFileIsLoadedAndAMissingOneIgnored) {
     auto second = std::make_unique<TForm1>(store, dialogs);
     second->SetCommandLine({dir.filePath("nothing-here.txt")});
     second->show();
+    ProcessEvents();
     EXPECT_EQ(second->windowTitle(), "Tintora");
     EXPECT_TRUE(second->RecentDocuments().isEmpty());
     second->close();
@@ -241,6 +300,7 @@ TEST_F(MainForm, CommandLineFileIsLoadedAndAMissingOneIgnored) {
     auto third = std::make_unique<TForm1>(store, dialogs);
     third->SetCommandLine({a});
     third->show();
+    ProcessEvents();
     EXPECT_EQ(third->windowTitle(), "cmd.txt - Tintora");
     EXPECT_EQ(third->RecentDocuments(), QStringList{QFileInfo(a).absoluteFilePath()});
     third->close();
@@ -249,14 +309,8 @@ TEST_F(MainForm, CommandLineFileIsLoadedAndAMissingOneIgnored) {
 TEST_F(MainForm, UnreadableFileShowsTheErrorAndChangesNothing) {
     QString a = MakeFile("a.txt", "alpha");
     Open(a);
-    QString locked = MakeFile("locked.txt", "secret");
-    QFile::setPermissions(locked, QFileDevice::Permissions());
-    if (QFile f(locked); f.open(QIODevice::ReadOnly)) {
-        // Permissions do not stop this user; a kernel file that nobody may read does.
-        locked = QStringLiteral("/proc/sys/vm/compact_memory");
-        if (QFile g(locked); !QFileInfo(locked).isFile() || g.open(QIODevice::ReadOnly))
-            GTEST_SKIP() << "no unreadable file available";
-    }
+    const QString locked = UnreadableFile(MakeFile("locked.txt", "secret"));
+    if (locked.isEmpty()) GTEST_SKIP() << "no unreadable file available";
     const QStringList recent = form->RecentDocuments();
     Open(locked);
     ASSERT_EQ(dialogs.errors.size(), 1);
@@ -481,6 +535,246 @@ TEST_F(MainForm, NoMenuCommandCrashesTheWindow) {
     runAll();
     form->about->close();
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+}
+
+TEST_F(MainForm, YesWithACancelledSaveAsStopsWhatWasAsked) {
+    // The user asked to keep the text; closing the Save as dialog must not then lose it.
+    const QString other = MakeFile("other.txt", "other");
+    struct TCase {
+        const char* Operation;
+        std::function<void()> Run;
+    };
+    const TCase cases[] = {
+        {"open", [&] { Open(other); }},
+        {"recent", [&] { form->LastDocs->actions().last()->trigger(); }},
+        {"new", [&] { form->Neu1->trigger(); }},
+        {"close", [&] { EXPECT_FALSE(form->close()); }},
+    };
+    form->show();
+    form->AddLastDoc(other);
+    for (const auto& c : cases) {
+        Modify();
+        const std::string text = form->TintEdit1->Text();
+        dialogs.saveAnswers = {TSaveAnswer::Yes};
+        dialogs.saveNames = {std::nullopt};
+        c.Run();
+        EXPECT_TRUE(dialogs.saveAnswers.empty()) << c.Operation;
+        EXPECT_EQ(dialogs.lastSave.FileName, "unbenannt.txt") << c.Operation;
+        EXPECT_EQ(form->TintEdit1->Text(), text) << c.Operation;
+        EXPECT_TRUE(form->TintEdit1->Modified()) << c.Operation;
+        EXPECT_EQ(form->FileName(), "") << c.Operation;
+        EXPECT_EQ(form->windowTitle(), "Tintora") << c.Operation;
+        EXPECT_TRUE(form->isVisible()) << c.Operation;
+    }
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(MainForm, SaveAsAtStartUpProposesWhatItProposesAfterNew) {
+    EXPECT_EQ(form->CurrentLanguage(), kPlainTextTag);
+    EXPECT_EQ(form->windowTitle(), "Tintora");
+    const QString counts[2] = {form->StatusText(0), form->StatusText(1)};
+    EXPECT_EQ(counts[1], "Zeichen: 0");
+    dialogs.saveNames = {std::nullopt};
+    form->Speichernunter1->trigger();
+    const TFileDialogRequest atStart = dialogs.lastSave;
+    EXPECT_EQ(atStart.FileName, "unbenannt.txt");
+    EXPECT_EQ(atStart.DefaultExt, "txt");
+    ASSERT_EQ(atStart.FilterIndex, 12);
+    EXPECT_EQ(DialogFilters(atStart.Filter).at(11), "PlainText-Files (*.txt)");
+
+    form->Neu1->trigger();
+    EXPECT_EQ(form->StatusText(0), counts[0]);
+    EXPECT_EQ(form->StatusText(1), counts[1]);
+    dialogs.saveNames = {std::nullopt};
+    form->Speichernunter1->trigger();
+    EXPECT_EQ(dialogs.lastSave.FileName, atStart.FileName);
+    EXPECT_EQ(dialogs.lastSave.DefaultExt, atStart.DefaultExt);
+    EXPECT_EQ(dialogs.lastSave.FilterIndex, atStart.FilterIndex);
+    EXPECT_EQ(dialogs.lastSave.Filter, atStart.Filter);
+}
+
+TEST_F(MainForm, RecentListIsOnlyOpenableWithDocumentsInIt) {
+    // An empty submenu that was hovered never opens again in Qt 6.4, so it is not offered.
+    EXPECT_FALSE(form->LastDocs->menuAction()->isEnabled());
+    Open(MakeFile("a.txt", "a"));
+    EXPECT_TRUE(form->LastDocs->menuAction()->isEnabled());
+
+    TMemorySettingsStore stored;
+    ASSERT_TRUE(stored.OpenKey("Software\\Kelvaro\\Tintora", true));
+    stored.WriteString("LastDoc1", "/tmp/x.txt");
+    TForm1 withList(stored, dialogs);
+    EXPECT_TRUE(withList.LastDocs->menuAction()->isEnabled());
+}
+
+TEST_F(MainForm, CommandLineErrorComesWithTheWindowOnScreen) {
+    const QString locked = UnreadableFile(MakeFile("locked.txt", "secret"));
+    if (locked.isEmpty()) GTEST_SKIP() << "no unreadable file available";
+    TForm1 f(store, dialogs);
+    f.SetCommandLine({locked});
+    f.show();
+    ProcessEvents();
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors.first().contains(locked));
+    EXPECT_TRUE(dialogs.errorOverShownWindow.first()) << "the error box came before the window";
+    EXPECT_EQ(f.windowTitle(), "Tintora");
+    EXPECT_TRUE(f.RecentDocuments().isEmpty());
+}
+
+TEST_F(MainForm, StatusPanelsShowTheirWholeTextAndNeverOverlap) {
+    const QString longPath =
+        "/home/someone/" + QString("a-rather-long-folder-name/").repeated(8) + "notes.txt";
+    struct TCase {
+        int WindowWidth;
+        QString Lines, Chars, Path;
+        bool PathFits;
+    };
+    const TCase cases[] = {
+        {696, "Zeilen: 3", "Zeichen: 13", "/tmp/a.txt", true},
+        {696, "Zeilen: 2147483647", "Zeichen: 104857620", longPath, false},
+        {900, "Zeilen: 1", "Zeichen: 2147483647", "/tmp/b.txt", true},
+        {60, "Zeilen: 2147483647", "Zeichen: 104857620", "/tmp/narrow-window.txt", false},
+    };
+    form->show();
+    for (const auto& c : cases) {
+        const QString texts[3] = {c.Lines, c.Chars, c.Path};
+        for (int i = 0; i < 3; ++i) form->StatusPanels[i]->setText(texts[i]);
+        form->resize(c.WindowWidth, 400);
+        ProcessEvents();
+        const QRect bar = form->statusBar()->rect();
+        for (int i = 0; i < 3; ++i) {
+            TStatusPanel* p = form->StatusPanels[i];
+            const QString shown = p->DisplayedText();
+            SCOPED_TRACE(
+                QStringLiteral("width %1, panel %2: %3").arg(c.WindowWidth).arg(i).arg(shown).toStdString());
+            EXPECT_EQ(p->text(), texts[i]);
+            EXPECT_LE(p->fontMetrics().horizontalAdvance(shown), p->contentsRect().width());
+            EXPECT_TRUE(bar.contains(p->geometry())) << "panel leaves the status bar";
+            if (i > 0) {
+                EXPECT_LT(form->StatusPanels[i - 1]->geometry().right(), p->geometry().left())
+                    << "panels drawn over each other";
+            }
+            if (i < 2 || c.PathFits) {
+                EXPECT_EQ(shown, texts[i]);
+            } else {
+                EXPECT_TRUE(shown.contains(QChar(0x2026))) << "shortened without an ellipsis";
+            }
+        }
+    }
+}
+
+TEST_F(MainForm, SettingsOfEarlierVersionsStillReadAndPathsAreThenStoredAsWritten) {
+    QTemporaryDir settingsDir;
+    const QString file = settingsDir.filePath("Tintora.ini");
+    const QString path = dir.filePath(QStringLiteral("Übung €.txt"));
+    MakeFile(QFileInfo(path).fileName(), "text");
+    // An earlier version stored the path's UTF-8 bytes as Windows-1252 characters.
+    QString disguised;
+    for (char byte : path.toUtf8()) disguised += qt::FromAnsiChar(static_cast<uint8_t>(byte));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[General]\nLastDoc1=" + disguised.toUtf8() + "\nWidth=640\n");
+    }
+    {
+        qt::TQtSettingsStore settings(file);
+        TForm1 f(settings, dialogs);
+        EXPECT_EQ(f.RecentDocuments(), QStringList{path});
+        EXPECT_EQ(f.width(), 640);
+        f.show();
+        ASSERT_TRUE(f.close());
+    }
+    const QByteArray bytes = ReadAll(file);
+    EXPECT_TRUE(bytes.contains("\nLastDoc1=" + path.toUtf8() + "\n")) << bytes.toStdString();
+    {
+        qt::TQtSettingsStore settings(file);
+        TForm1 f(settings, dialogs);
+        EXPECT_EQ(f.RecentDocuments(), QStringList{path});
+    }
+}
+
+// Runs the real file dialogs of the window, answering them from a timer as a user would.
+class RealDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(InstallGermanTranslations()) << "Qt's German translations (qt6-translations-l10n)";
+        form = std::make_unique<TForm1>(store, dialogs);
+        form->show();
+    }
+    // Runs action on the modal widget that shows up next.
+    template <typename W>
+    static void WhenShown(std::function<void(W*)> action) {
+        QTimer::singleShot(0, [action] {
+            auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
+            if (!w) {
+                ADD_FAILURE() << "no dialog came up";
+                return;
+            }
+            action(w);
+        });
+    }
+    static QString Plain(QString s) { return s.remove('&'); }
+
+    QTemporaryDir dir;
+    TMemorySettingsStore store;
+    TQtFormDialogs dialogs;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(RealDialogs, SaveAsDialogIsGermanProposesTheNameAndAppendsTheExtension) {
+    QString proposed, filter, saveText, cancelText;
+    WhenShown<QFileDialog>([&](QFileDialog* d) {
+        proposed = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        filter = d->selectedNameFilter();
+        auto* buttons = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        saveText = Plain(buttons->button(QDialogButtonBox::Save)->text());
+        cancelText = Plain(buttons->button(QDialogButtonBox::Cancel)->text());
+        d->setDirectory(dir.path());
+        d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("notiz"));
+        static_cast<QDialog*>(d)->accept();
+    });
+    form->Speichernunter1->trigger();
+    EXPECT_EQ(proposed, "unbenannt.txt");
+    EXPECT_EQ(filter, "PlainText-Files (*.txt)");
+    EXPECT_EQ(saveText, "Speichern");
+    EXPECT_EQ(cancelText, "Abbrechen");
+    EXPECT_EQ(form->FileName(), dir.filePath("notiz.txt"));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("notiz.txt")));
+
+    // Saving over it again asks first, in German; "Nein" keeps the dialog open.
+    QString question;
+    WhenShown<QFileDialog>([&](QFileDialog* d) {
+        WhenShown<QMessageBox>([&](QMessageBox* box) {
+            question = box->text();
+            box->button(QMessageBox::No)->click();
+        });
+        d->selectFile(dir.filePath("notiz.txt"));
+        static_cast<QDialog*>(d)->accept();
+        EXPECT_TRUE(d->isVisible());
+        d->reject();
+    });
+    form->Speichernunter1->trigger();
+    EXPECT_TRUE(question.contains("existiert bereits")) << question.toStdString();
+}
+
+TEST_F(RealDialogs, OpenDialogSaysFileNotFoundInGerman) {
+    QString message, openText;
+    WhenShown<QFileDialog>([&](QFileDialog* d) {
+        auto* buttons = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        openText = Plain(buttons->button(QDialogButtonBox::Open)->text());
+        WhenShown<QMessageBox>([&](QMessageBox* box) {
+            message = box->text();
+            box->accept();
+        });
+        d->setDirectory(dir.path());
+        d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("fehlt.txt"));
+        static_cast<QDialog*>(d)->accept();
+        d->reject();
+    });
+    form->ffnen1->trigger();
+    EXPECT_EQ(openText, "Öffnen");
+    EXPECT_TRUE(message.contains("nicht gefunden")) << message.toStdString();
+    EXPECT_FALSE(message.contains("not found")) << message.toStdString();
 }
 
 TEST(AboutBox, VersionComesFromTheBuild) {

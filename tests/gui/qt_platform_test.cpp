@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -96,6 +97,67 @@ TEST(QtSettingsStore, ValuesSurviveAFreshStoreOnTheSameFile) {
     ASSERT_TRUE(s.OpenKey("Software\\Kelvaro\\Tintora\\Suchen", false));
     EXPECT_EQ(s.ReadString("Item0"), "abc");
     EXPECT_EQ(s.ValueNames(), std::vector<std::string>{"Item0"});
+}
+
+namespace {
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+}  // namespace
+
+TEST(QtSettingsStore, TextIsWrittenAsItReads) {
+    // The file shows the characters, each as its UTF-8 bytes (the source is UTF-8).
+    const std::string path = "/home/jö/Übung/€ Ж.txt";
+    QTemporaryDir dir;
+    const QString file = dir.filePath("t.ini");
+    {
+        TQtSettingsStore s(file);
+        ASSERT_TRUE(s.OpenKey("Software\\Kelvaro\\Tintora", true));
+        s.WriteText("LastDoc1", path);
+        s.WriteText("LastDoc2", "/tmp/a, b.txt");
+    }
+    EXPECT_EQ(FileBytes(file),
+              QByteArray("[General]\n"
+                         "LastDoc1=/home/j\xc3\xb6/\xc3\x9c\x62ung/\xe2\x82\xac \xd0\x96.txt\n"
+                         "LastDoc2=\"/tmp/a, b.txt\"\n"));
+    TQtSettingsStore s(file);
+    ASSERT_TRUE(s.OpenKey("Software\\Kelvaro\\Tintora", false));
+    EXPECT_EQ(s.ReadText("LastDoc1"), path);
+    EXPECT_EQ(s.ReadText("LastDoc2"), "/tmp/a, b.txt");
+    EXPECT_FALSE(s.ReadText("LastDoc3"));
+}
+
+TEST(QtSettingsStore, TextWrittenByEarlierVersionsStillReads) {
+    // Earlier versions kept each UTF-8 byte as the Windows-1252 character of that value, so the
+    // file said "Ãœbung" for "Übung".
+    struct TCase {
+        const char* Stored;  // what the line said after "LastDoc1="
+        std::string Text;    // what it meant
+    };
+    const TCase cases[] = {
+        {"/home/jÃ¶/Ãœbung", "/home/jö/Übung"},
+        {"/â‚¬ Ð–.txt", "/€ Ж.txt"},
+        {"/plain/ascii.txt", "/plain/ascii.txt"},
+        // Text written as itself is no such disguise and stays as it is.
+        {"/home/jö/Übung", "/home/jö/Übung"},
+        {"/Жä", "/Жä"},
+    };
+    QTemporaryDir dir;
+    int n = 0;
+    for (const auto& c : cases) {
+        // One file per case: QSettings caches a file by name and may miss a rewrite in the same second.
+        const QString file = dir.filePath(QStringLiteral("old%1.ini").arg(++n));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("[General]\nLastDoc1=") + c.Stored + "\nLeft=5\n");
+        }
+        TQtSettingsStore s(file);
+        ASSERT_TRUE(s.OpenKey("Software\\Kelvaro\\Tintora", false));
+        EXPECT_EQ(s.ReadText("LastDoc1"), c.Text) << c.Stored;
+        EXPECT_EQ(s.ReadInteger("Left"), 5);
+    }
 }
 
 TEST(PainterSurface, CourierNewIsFixedPitchAndArialIsNot) {

@@ -193,7 +193,10 @@ TEST(CompressorBlock, CodeBlockNeverExceedsStoredForm) {
 }
 
 TEST(CompressorLzh, ReferenceStreamsBothWays) {
-    std::filesystem::path dir = std::filesystem::path(TINTORA_SHARED_DIR) / "fixtures" / "lzh";
+    // The reference streams live in the project's own test data (their README says how they
+    // were made).
+    const std::filesystem::path dir =
+        std::filesystem::path(TINTORA_SOURCE_DIR) / "tests" / "highlight" / "data" / "lzh";
     int pairs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         if (entry.path().extension() != ".input") continue;
@@ -207,7 +210,7 @@ TEST(CompressorLzh, ReferenceStreamsBothWays) {
         EXPECT_EQ(Unpack(container), input) << name;
         ++pairs;
     }
-    EXPECT_GT(pairs, 0);
+    EXPECT_EQ(pairs, 8) << "a reference pair is missing from " << dir;
 }
 
 TEST(CompressorLzh, TextAndBinaryRoundTrip) {
@@ -519,11 +522,13 @@ std::string StreamError(TStream& in, TStream& out, bool advise) {
 TEST(CompressorStreams, UnplacedOrUnsizedStreamsAreReported) {
     UnplacedStream in(TextLike(100)), out;
     in.lost_ = true;
-    EXPECT_EQ(StreamError(in, out, false), "Compressor (de)compression : Failed to initialize input stream !");
+    EXPECT_EQ(StreamError(in, out, false),
+              "Compressor (de)compression : Failed to initialize input stream !");
     EXPECT_EQ(StreamError(in, out, true), "Compressor edvise : can not initialize the input stream!");
     in.lost_ = false;
     out.lost_ = true;
-    EXPECT_EQ(StreamError(in, out, false), "Compressor (de)compression : Failed to initialize output stream !");
+    EXPECT_EQ(StreamError(in, out, false),
+              "Compressor (de)compression : Failed to initialize output stream !");
     out.lost_ = false;
     in.shrunk_ = true;
     EXPECT_EQ(StreamError(in, out, false),
