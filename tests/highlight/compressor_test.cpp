@@ -19,12 +19,7 @@ namespace {
 Bytes Pack(const Bytes& data, uint8_t mode, int32_t* returned = nullptr) {
     TMemoryStream in(data);
     TMemoryStream out;
-    TCompressor c;
-    c.SetUseStreams(true);
-    c.SetMode(mode);
-    c.SetInputStream(&in);
-    c.SetOutputStream(&out);
-    int32_t n = c.Compress();
+    int32_t n = tintora::Pack(in, out, mode);
     if (returned) *returned = n;
     return out.Data();
 }
@@ -32,11 +27,7 @@ Bytes Pack(const Bytes& data, uint8_t mode, int32_t* returned = nullptr) {
 Bytes Unpack(const Bytes& container, int32_t* returned = nullptr) {
     TMemoryStream in(container);
     TMemoryStream out;
-    TCompressor c;
-    c.SetUseStreams(true);
-    c.SetInputStream(&in);
-    c.SetOutputStream(&out);
-    int32_t n = c.Decompress();
+    int32_t n = tintora::Unpack(in, out);
     if (returned) *returned = n;
     return out.Data();
 }
@@ -242,11 +233,7 @@ TEST(CompressorContainer, ReadsOnlyItsOwnBytesFromAStream) {
         TMemoryStream out;
         out.WriteBuffer("head", 4);
         in.SetPosition(2);
-        TCompressor c;
-        c.SetUseStreams(true);
-        c.SetInputStream(&in);
-        c.SetOutputStream(&out);
-        EXPECT_EQ(c.Decompress(), 5000);
+        EXPECT_EQ(tintora::Unpack(in, out), 5000);
         EXPECT_EQ(in.Position(), static_cast<int64_t>(2 + packed.size())) << int{mode};
         EXPECT_EQ(Bytes(out.Data().begin() + 4, out.Data().end()), input);
     }
