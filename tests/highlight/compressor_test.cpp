@@ -244,11 +244,7 @@ TEST(CompressorContainer, CompressCodesFromTheCurrentPosition) {
     TMemoryStream in(input);
     in.SetPosition(4);
     TMemoryStream out;
-    TCompressor c;
-    c.SetUseStreams(true);
-    c.SetInputStream(&in);
-    c.SetOutputStream(&out);
-    c.Compress();
+    tintora::Pack(in, out, cmoBlock);
     EXPECT_EQ(Unpack(out.Data()), Bytes(input.begin() + 4, input.end()));
 }
 
@@ -366,13 +362,8 @@ public:
 };
 
 std::string CompressError(TStream& in, TStream& out, uint8_t mode) {
-    TCompressor c;
-    c.SetUseStreams(true);
-    c.SetMode(mode);
-    c.SetInputStream(&in);
-    c.SetOutputStream(&out);
     try {
-        c.Compress();
+        tintora::Pack(in, out, mode);
     } catch (const ECompressorException& e) {
         return e.what();
     }
@@ -395,11 +386,7 @@ TEST(CompressorStreams, ShortReadAndWriteAreReported) {
 
     TMemoryStream packed(Pack(TextLike(100), cmoBlock));
     LyingStream sink;
-    TCompressor c;
-    c.SetUseStreams(true);
-    c.SetInputStream(&packed);
-    c.SetOutputStream(&sink);
-    EXPECT_THROW(c.Decompress(), ECompressorException);
+    EXPECT_THROW(tintora::Unpack(packed, sink), ECompressorException);
 }
 
 class CompressorFiles : public ::testing::Test {
