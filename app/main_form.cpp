@@ -65,8 +65,11 @@ bool TForm1::Guard(F&& f) {
         f();
         return true;
     } catch (const Exception& e) {
+        // The control comes back into a state that paints and edits before the box shows.
+        if (TintEdit1) TintEdit1->Recover();
         dialogs_.ShowError(this, qt::FromAnsi(e.what()));
     } catch (const std::exception& e) {
+        if (TintEdit1) TintEdit1->Recover();
         dialogs_.ShowError(this, QString::fromLocal8Bit(e.what()));
     }
     return false;

@@ -50,12 +50,7 @@ const std::vector<uint8_t>& Text() {
 std::vector<uint8_t> Pack(const std::vector<uint8_t>& data, uint8_t mode) {
     TMemoryStream in(data);
     TMemoryStream out;
-    TCompressor c;
-    c.SetUseStreams(true);
-    c.SetMode(mode);
-    c.SetInputStream(&in);
-    c.SetOutputStream(&out);
-    c.Compress();
+    tintora::Pack(in, out, mode);
     return out.Data();
 }
 
@@ -73,11 +68,7 @@ void Decompress(benchmark::State& state, uint8_t mode) {
     for (auto _ : state) {
         TMemoryStream in(packed);
         TMemoryStream out;
-        TCompressor c;
-        c.SetUseStreams(true);
-        c.SetInputStream(&in);
-        c.SetOutputStream(&out);
-        benchmark::DoNotOptimize(c.Decompress());
+        benchmark::DoNotOptimize(tintora::Unpack(in, out));
     }
     // Bytes produced: the usual measure for a decoder.
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));

@@ -48,16 +48,6 @@ TCustomTintEdit::~TCustomTintEdit() {
 
 // ---------------------------------------------------------------- row helpers
 
-TRowText TCustomTintEdit::RowTextOf(const TLineNode* row) const {
-    TRowText r;
-    if (!row) return r;
-    r.chars = reinterpret_cast<const uint8_t*>(row->text);
-    r.length = row->length;
-    r.hasTab = row->HasTab();
-    r.moreRows = row->next != nullptr;
-    return r;
-}
-
 int32_t TCustomTintEdit::CharCount() const { return store_->CharCount(); }
 
 int32_t TCustomTintEdit::RowOfOffset(int32_t offset) {
@@ -82,9 +72,7 @@ int32_t TCustomTintEdit::OffsetOfColumn(int32_t row, int32_t column) {
 
 int32_t TCustomTintEdit::NextTabStop(int32_t column) { return tintora::NextTabStop(TabStops(), column); }
 
-TTabStops TCustomTintEdit::TabStops() const {
-    return TTabStops(settings_->TabColumns(), settings_->TabDefault());
-}
+TTabStops TCustomTintEdit::TabStops() const { return TabStopsOf(*settings_); }
 
 void TCustomTintEdit::MarkRowsForRepaint(int32_t from, int32_t to) {
     if (store_->Empty()) return;
@@ -127,13 +115,14 @@ void TCustomTintEdit::SetText(const std::string& text) {
 }
 
 void TCustomTintEdit::Clear() {
-    TOperation operation(*this);
-    bool wasOn = redraw_;
-    Perform(WM_SETREDRAW, 0);
-    Perform(EM_SETSEL, 0, -1);
-    Perform(SMM_REPLACESEL, SMP_SET | SMP_NOREPAINT, 0);
-    if (wasOn) Perform(WM_SETREDRAW, 1);
-    Perform(EM_EMPTYUNDOBUFFER);
+    Operate([&] {
+        bool wasOn = redraw_;
+        Perform(WM_SETREDRAW, 0);
+        Perform(EM_SETSEL, 0, -1);
+        Perform(SMM_REPLACESEL, SMP_SET | SMP_NOREPAINT, 0);
+        if (wasOn) Perform(WM_SETREDRAW, 1);
+        Perform(EM_EMPTYUNDOBUFFER);
+    });
 }
 
 void TCustomTintEdit::SelectAll() { Perform(EM_SETSEL, 0, -1); }
@@ -141,21 +130,20 @@ void TCustomTintEdit::SelectAll() { Perform(EM_SETSEL, 0, -1); }
 void TCustomTintEdit::ClearSelection() { Perform(SMM_REPLACESEL, SMP_SET, 0); }
 
 std::string TCustomTintEdit::SelText() {
-    int32_t a = std::min(anchor_, caret_), b = std::max(anchor_, caret_);
     TLineBreak form = SelLineStyle() == lsCRLF ? TLineBreak::CRLF : TLineBreak::Stored;
-    return store_->GetText(a, b, form);
+    return store_->GetText(sel_.Start(), sel_.End(), form);
 }
 
 void TCustomTintEdit::SetSelText(const std::string& text) {
     Perform(EM_REPLACESEL, 0, reinterpret_cast<TLParam>(text.c_str()));
 }
 
-int32_t TCustomTintEdit::SelStart() { return std::min(anchor_, caret_); }
+int32_t TCustomTintEdit::SelStart() { return sel_.Start(); }
 
 void TCustomTintEdit::SetSelStart(int32_t value) { Perform(EM_SETSEL, static_cast<TWParam>(value), value); }
 
 int32_t TCustomTintEdit::SelLength() {
-    int32_t a = std::min(anchor_, caret_), b = std::max(anchor_, caret_);
+    const int32_t a = sel_.Start(), b = sel_.End();
     int32_t length = b - a;
     if (length > 0 && SelLineStyle() == lsCRLF) {
         // One more per line end: count the CRs inside the selection row by row.
@@ -185,33 +173,31 @@ TSelLineStyle TCustomTintEdit::SelLineStyle() const { return store_->SelLineStyl
 void TCustomTintEdit::SetSelLineStyle(TSelLineStyle style) { store_->SetSelLineStyle(style); }
 
 void TCustomTintEdit::LoadFromFile(const std::string& fileName) {
-    TOperation operation(*this);
-    // A directory or a missing file raises before the text is touched.
-    std::unique_ptr<TStream> file = TTextStore::OpenForReading(fileName);
-    LoadFromStream(*file);
-    Perform(EM_EMPTYUNDOBUFFER);
-    if (HasOption(smoTitleAsFilename)) title_ = fileName;
+    Operate([&] {
+        // A directory or a missing file raises before the text is touched.
+        std::unique_ptr<TStream> file = TTextStore::OpenForReading(fileName);
+        LoadFromStream(*file);
+        Perform(EM_EMPTYUNDOBUFFER);
+        if (HasOption(smoTitleAsFilename)) title_ = fileName;
+    });
 }
 
 void TCustomTintEdit::SaveToFile(const std::string& fileName) {
-    TOperation operation(*this);
-    // The file is replaced only once the whole text is written beside it.
-    bool wasLocked = updateLock_;
-    updateLock_ = true;
-    try {
-        editor_->SaveToFile(fileName, saveFormat_);
-    } catch (...) {
-        updateLock_ = wasLocked;
-        throw;
-    }
-    updateLock_ = wasLocked;
-    Perform(EM_EMPTYUNDOBUFFER);
-    if (HasOption(smoTitleAsFilename)) title_ = fileName;
+    Operate([&] {
+        // The file is replaced only once the whole text is written beside it.
+        {
+            const bool wasLocked = updateLock_;
+            updateLock_ = true;
+            TRollback unlock([&] { updateLock_ = wasLocked; });
+            editor_->SaveToFile(fileName, saveFormat_);
+        }
+        Perform(EM_EMPTYUNDOBUFFER);
+        if (HasOption(smoTitleAsFilename)) title_ = fileName;
+    });
 }
 
 void TCustomTintEdit::LoadFromStream(TStream& stream) {
-    TOperation operation(*this);
-    LoadText(stream);
+    Operate([&] { LoadText(stream); });
 }
 
 void TCustomTintEdit::SaveToStream(TStream& stream) {
@@ -235,21 +221,17 @@ void TCustomTintEdit::Redo() { Perform(SMM_REDO); }
 void TCustomTintEdit::CutToClipboard() { Perform(WM_CUT); }
 void TCustomTintEdit::CopyToClipboard() { Perform(WM_COPY); }
 void TCustomTintEdit::PasteFromClipboard() {
-    TOperation operation(*this);
-    Perform(WM_PASTE);
-    InvalidateAll();
+    Operate([&] {
+        Perform(WM_PASTE);
+        InvalidateAll();
+    });
 }
 
 void TCustomTintEdit::SetInsertMode(bool on) {
-    if (insertMode_ == on) return;
-    insertMode_ = on;
-    Invalidate();
+    if (sel_.SetInsertMode(on)) Invalidate();
 }
 
-int32_t TCustomTintEdit::TextLeftEdge() const {
-    int32_t margin = settings_->LeftMargin();
-    return HasOption(smoShowGutter) ? settings_->GutterWidth() + margin : margin;
-}
+int32_t TCustomTintEdit::TextLeftEdge() const { return TextLeftOf(*settings_); }
 
 std::string TCustomTintEdit::Version() const { return std::string("TCustomTintEdit ") + TINTORA_VERSION; }
 
@@ -274,10 +256,11 @@ void TCustomTintEdit::SetWordWrap(bool on) {
 int32_t TCustomTintEdit::Gutter() const { return settings_->GutterWidth(); }
 
 void TCustomTintEdit::SetGutter(int32_t pixels) {
-    if (clientWidth_ <= 0) return;
+    const int32_t clientWidth = metrics_.ClientWidth();
+    if (clientWidth <= 0) return;
     if (pixels != 0 && pixels < kMinGutter) return;
     // The gutter may take at most a fifth of the window.
-    double share = std::round(static_cast<double>(pixels) * 100.0 / clientWidth_);
+    double share = std::round(static_cast<double>(pixels) * 100.0 / clientWidth);
     if (share > 20) return;
     settings_->SetGutterWidth(pixels);
     ApplySettingsBlock(false);
@@ -287,7 +270,7 @@ int32_t TCustomTintEdit::Margin() const { return settings_->LeftMargin(); }
 
 void TCustomTintEdit::SetMargin(int32_t pixels) {
     EnsureMetrics();
-    if (pixels < 0 || pixels > cellWidth_) return;
+    if (pixels < 0 || pixels > metrics_.CellWidth()) return;
     settings_->SetLeftMargin(pixels);
     ApplySettingsBlock(false);
 }
@@ -390,26 +373,27 @@ TLogFont TCustomTintEdit::Font() const {
 }
 
 void TCustomTintEdit::SetFont(const TLogFont& font) {
-    TOperation operation(*this);
-    settings_->SetFontName(font.Name);
-    if (font.Size > 0) settings_->SetFontSize(font.Size);
-    settings_->SetCharset(font.Charset);
-    metricsValid_ = false;
-    MarkRowsForRepaint(0, store_->RowCount());
-    ApplySettingsBlock(true);
+    Operate([&] {
+        settings_->SetFontName(font.Name);
+        if (font.Size > 0) settings_->SetFontSize(font.Size);
+        settings_->SetCharset(font.Charset);
+        metrics_.Invalidate();
+        MarkRowsForRepaint(0, store_->RowCount());
+        ApplySettingsBlock(true);
+    });
 }
 
 void TCustomTintEdit::SetHideSelection(bool on) {
     if (hideSelection_ == on) return;
     hideSelection_ = on;
-    MarkSelectionRows(anchor_, caret_);
+    MarkSelectionRows(sel_.Anchor(), sel_.Caret());
     Invalidate();
 }
 
 void TCustomTintEdit::SetShowFocusLine(bool on) {
     if (showFocusLine_ == on) return;
     showFocusLine_ = on;
-    MarkRowsForRepaint(RowOfOffset(caret_), RowOfOffset(caret_));
+    MarkRowsForRepaint(RowOfOffset(sel_.Caret()), RowOfOffset(sel_.Caret()));
     Invalidate();
 }
 
@@ -461,14 +445,14 @@ void TCustomTintEdit::SelectSettings(TSM_Settings* block) {
     lastOptionWord_ = settings_->OptionWord();
     lastWrapColumn_ = settings_->WrapColumn();
     if (host_) host_->AcceptFiles(settings_->HasOption(smoProcessDroppedFiles));
-    if (wrapChanged) leftColumn_ = 0;
-    metricsValid_ = false;
+    if (wrapChanged) scroller_.Reset(0, scroller_.TopRow());
+    metrics_.Invalidate();
     MarkRowsForRepaint(0, store_->RowCount());
     ApplySettingsBlock(true);
 }
 
 void TCustomTintEdit::ApplySettingsBlock(bool restyle) {
-    metricsValid_ = false;
+    metrics_.Invalidate();
     EnsureMetrics();
     if (restyle && settings_->HasOption(smoSyntaxHighlight) && CurrentParser()) store_->InvalidateStyles();
     settings_->SetStylesChanged(false);
@@ -496,7 +480,7 @@ void TCustomTintEdit::ParserDestroyed(TTintEditParser* parser) {
 
 void TCustomTintEdit::Relayout() {
     store_->ResetLongestRow();
-    if (leftColumn_ > WidestColumns()) leftColumn_ = 0;
+    if (scroller_.LeftColumn() > WidestColumns()) scroller_.Reset(0, scroller_.TopRow());
     AddChange(ckLayout);
     UpdateScrollBars();
     InvalidateAll();
@@ -514,8 +498,8 @@ void TCustomTintEdit::Change() {
 // ---------------------------------------------------------------- text view
 
 void TCustomTintEdit::GetSelection(int32_t& anchor, int32_t& caret) {
-    anchor = anchor_;
-    caret = caret_;
+    anchor = sel_.Anchor();
+    caret = sel_.Caret();
 }
 
 void TCustomTintEdit::SetSelection(int32_t anchor, int32_t caret, bool repaint) {
@@ -524,8 +508,7 @@ void TCustomTintEdit::SetSelection(int32_t anchor, int32_t caret, bool repaint) 
         Perform(SMM_SELECTION, SMP_SET, reinterpret_cast<TLParam>(&pair));
         return;
     }
-    anchor_ = std::clamp(anchor, 0, store_->CharCount());
-    caret_ = std::clamp(caret, 0, store_->CharCount());
+    sel_.Set(anchor, caret, store_->CharCount());
 }
 
 void TCustomTintEdit::TextChanged(int32_t start, int32_t extent) {
@@ -535,13 +518,8 @@ void TCustomTintEdit::TextChanged(int32_t start, int32_t extent) {
         rowCountSeen_ = store_->RowCount();
         fullRepaint_ = true;
     }
-    if (store_->Empty()) {
-        anchor_ = caret_ = 0;
-        topRow_ = 0;
-        leftColumn_ = 0;
-    } else if (topRow_ >= store_->RowCount()) {
-        topRow_ = store_->RowCount() - 1;
-    }
+    if (store_->Empty()) sel_.Set(0, 0, 0);
+    scroller_.ClampTopRow(store_->RowCount());
     // A load reports the whole new text once when it is done, not each block it inserts.
     if (loading_) return;
     if (OnTextChange) OnTextChange(*this, start, extent);
@@ -550,9 +528,8 @@ void TCustomTintEdit::TextChanged(int32_t start, int32_t extent) {
 void TCustomTintEdit::TextLoaded() {
     rowCountSeen_ = store_->RowCount();
     fullRepaint_ = true;
-    topRow_ = 0;
-    leftColumn_ = 0;
-    anchor_ = caret_ = 0;
+    scroller_.Reset();
+    sel_.Set(0, 0, 0);
     AddChange(ckText | ckSelection);
 }
 

@@ -12,12 +12,20 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "base/rollback.h"
 #include "base/stream.h"
+#include "control/caret_selection.h"
 #include "control/display_columns.h"
 #include "control/edit_messages.h"
+#include "control/mouse_tracker.h"
+#include "control/row_renderer.h"
+#include "control/scroller.h"
+#include "control/view_metrics.h"
 #include "parser/options.h"
 #include "parser/parser_client.h"
 #include "platform/control_events.h"
@@ -36,6 +44,7 @@ class TUndoStack;
 class TClipboard;
 struct TSearchState;
 struct TWordTests;
+struct TReplacement;
 
 // Frees the control's search state where its type is complete.
 struct TSearchStateDeleter {
@@ -114,8 +123,8 @@ public:
     int32_t SelLength();
     // Counts store characters (a line end counts one).
     void SetSelLength(int32_t value);
-    int32_t Anchor() const { return anchor_; }
-    int32_t Caret() const { return caret_; }
+    int32_t Anchor() const { return sel_.Anchor(); }
+    int32_t Caret() const { return sel_.Caret(); }
     int32_t CharCount() const;
 
     void LoadFromFile(const std::string& fileName);
@@ -178,18 +187,18 @@ public:
                              uint8_t dialogFlags);
 
     // ---- view
-    int32_t TopRow() const { return topRow_; }
+    int32_t TopRow() const { return scroller_.TopRow(); }
     void SetTopRow(int32_t row) override;
-    int32_t LeftColumn() const { return leftColumn_; }
+    int32_t LeftColumn() const { return scroller_.LeftColumn(); }
     void SetLeftColumn(int32_t column);
-    int32_t VisibleColumns() const { return visibleColumns_; }
-    int32_t VisibleRows() const { return visibleRows_; }
-    int32_t CellWidth() const { return cellWidth_; }
-    int32_t RowHeight() const { return rowHeight_; }
-    bool FixedPitch() const { return fixedPitch_; }
+    int32_t VisibleColumns() const { return metrics_.VisibleColumns(); }
+    int32_t VisibleRows() const { return metrics_.VisibleRows(); }
+    int32_t CellWidth() const { return metrics_.CellWidth(); }
+    int32_t RowHeight() const { return metrics_.RowHeight(); }
+    bool FixedPitch() const { return metrics_.FixedPitch(); }
     // Gutter width + margin with the gutter shown, else the margin alone.
     int32_t TextLeftEdge() const;
-    bool InsertMode() const { return insertMode_; }
+    bool InsertMode() const { return sel_.InsertMode(); }
     void SetInsertMode(bool on);
     // Scrolls as needed so that the caret is visible.
     void ScrollCaretIntoView();
@@ -328,14 +337,15 @@ public:
     void DragLeave() override;
     TDropEffect Drop(const std::string& text, keys::TShiftState shift, int32_t x, int32_t y) override;
     void FilesDropped(const std::vector<std::string>& paths, int32_t x, int32_t y) override;
+    void Recover() noexcept override;
 
     // ---- TTextView (the text model's questions and notifications)
     void GetSelection(int32_t& anchor, int32_t& caret) override;
     void SetSelection(int32_t anchor, int32_t caret, bool repaint) override;
     void TextChanged(int32_t start, int32_t extent) override;
     void TextLoaded() override;
-    int32_t FirstVisibleRow() override { return topRow_; }
-    int32_t VisibleRowCount() override { return visibleRows_; }
+    int32_t FirstVisibleRow() override { return scroller_.TopRow(); }
+    int32_t VisibleRowCount() override { return metrics_.VisibleRows(); }
     int32_t NextTabStop(int32_t column) override;
     void Beep() override;
     void ReplayStep() override;
@@ -363,18 +373,25 @@ protected:
 private:
     friend class TTintEditStrings;
 
-    // One operation: the change notification waits until the outermost one ends, so that an
-    // operation made of several messages reports its changes once.
-    class TOperation {
-    public:
-        explicit TOperation(TCustomTintEdit& edit) : edit_(edit) { ++edit_.depth_; }
-        ~TOperation();
-        TOperation(const TOperation&) = delete;
-        TOperation& operator=(const TOperation&) = delete;
-
-    private:
-        TCustomTintEdit& edit_;
-    };
+    // Runs one operation: the change notification waits until the outermost one ends, so that
+    // an operation made of several messages reports its changes once. The notification is sent
+    // on the normal way out only, never from a destructor, so a handler that throws reaches
+    // the caller instead of ending the process.
+    template <class F>
+    decltype(auto) Operate(F&& work) {
+        ++depth_;
+        TRollback leave([this] { --depth_; });
+        if constexpr (std::is_void_v<decltype(work())>) {
+            work();
+            leave.RestoreNow();
+            if (depth_ == 0) Change();
+        } else {
+            decltype(auto) result = work();
+            leave.RestoreNow();
+            if (depth_ == 0) Change();
+            return result;
+        }
+    }
 
     TLResult Dispatch(uint32_t msg, TWParam wParam, TLParam lParam);
 
@@ -398,9 +415,17 @@ private:
     TLResult DoUndoStack(TWParam wParam, TLParam lParam);
     TLResult DoTextStore(TWParam wParam, TLParam lParam);
     TLResult DoSetRedraw(bool on);
+    TLResult DoGetSel(TWParam anchorOut, TLParam caretOut);
+    TLResult DoSetSelMessage(int32_t anchor, int32_t caret);
+    TLResult DoLineScroll(int32_t columns, int32_t rows);
+    TLResult DoCharFromPos(TLParam packedPoint);
+    TLResult DoUndo(bool redo);
+    // The message groups of the dispatcher; nullopt for a message of another group.
+    std::optional<TLResult> DispatchText(uint32_t msg, TWParam wParam, TLParam lParam);
+    std::optional<TLResult> DispatchView(uint32_t msg, TWParam wParam, TLParam lParam);
+    std::optional<TLResult> DispatchOwn(uint32_t msg, TWParam wParam, TLParam lParam);
 
     // ---- text helpers (tint_edit.cpp)
-    TRowText RowTextOf(const TLineNode* row) const;
     // Row index of an offset and the offset's display column in it.
     int32_t RowOfOffset(int32_t offset);
     int32_t ColumnOfOffset(int32_t offset);
@@ -414,34 +439,44 @@ private:
     void LoadText(TStream& stream);
     void Relayout();
 
-    // ---- painting (tint_edit_paint.cpp)
-    void ComputeMetrics(TSurface& surface);
+    // ---- view metrics (tint_edit_geometry.cpp)
     void EnsureMetrics();
+    void MeasureOn(TSurface& surface);
+
+    // ---- painting through the row renderer (tint_edit_paint.cpp)
     void RenderRows(TSurface& surface, const TRect& area);
-    void PaintRow(TSurface& surface, TLineNode* row, int32_t rowStart, int32_t y, bool selShown, int32_t selA,
-                  int32_t selB);
-    void PaintGutter(TSurface& surface, TLineNode* row, int32_t y, int32_t lineNo, bool startsLine);
+    TRenderView RenderViewNow() const;
     void PaintFocusLine(TSurface& surface);
-    void PaintMarginLines(TSurface& surface, int32_t y);
     void PlaceCaret();
+    int32_t CaretWidth();
     TColor Resolve(TColor c) const;
 
-    // ---- scrolling (tint_edit_scroll.cpp)
+    // ---- scrolling through the scroller (tint_edit_scroll.cpp)
+    TScrollExtent ScrollExtent() const;
     void UpdateScrollBars();
     void ScrollTo(int32_t column, int32_t row);
-    int32_t VerticalScale() const;
+    // After the scroller moved the view: the row cache, the repaint and the notification.
+    void ViewMoved(bool notify);
     int32_t WidestColumns() const;
     void DoScroll(TScrollBarKind bar, int32_t code, int32_t pos);
 
-    // ---- caret and mouse (tint_edit_mouse.cpp)
+    // ---- caret and selection (tint_edit_selection.cpp)
     void PlaceCaretAt(int32_t offset, bool extend);
+    void SelectRange(int32_t anchor, int32_t caret);
+    void SelectRow(int32_t row);
     bool CharStartsWord(uint8_t c) const;
     bool CharIsInWord(uint8_t c) const;
     // Double-click word selection around the caret, within its row.
     void SelectWordAtCaret();
-    // The column boundary nearest to a client x, and whether x is on the right-margin or
-    // wrap-column line past the end of the row's text.
-    int32_t ColumnAtX(int32_t x) const;
+
+    // ---- mouse through the mouse tracker (tint_edit_mouse.cpp)
+    bool MouseUsable();
+    bool GutterClick(int32_t x, int32_t row);
+    bool TextPress(keys::TShiftState shift, int32_t x, int32_t y);
+    void DragMarginLine(int32_t x);
+    void DragSelection(int32_t x, int32_t y);
+    void UpdateHoverCursor(int32_t x, int32_t y);
+    // Whether x is on the right-margin or wrap-column line past the end of the row's text.
     bool OverMarginLine(int32_t x, int32_t y);
 
     // ---- clipboard (tint_edit_clipboard.cpp)
@@ -458,6 +493,14 @@ private:
     TCoreResult RunSearchCore(uint8_t flags, const std::string& text, int32_t selStart, int32_t selEnd,
                               bool stepBack = false);
     TWordTests WordTests() const;
+    bool FindNextNow(int32_t& position);
+    bool DialogFindNextNow(const std::string& findText, uint8_t dialogFlags);
+    struct TReplaceRun;
+    // One match of a replace run: find, ask, replace. False when the run ends.
+    bool ReplaceStep(TReplaceRun& run);
+    int32_t DialogReplaceAllNow(const std::string& findText, const std::string& replaceText, uint8_t dialogFlags);
+    // The edits of a replace-all as one undo step, shown once at the end.
+    void ApplyReplacements(const std::vector<TReplacement>& edits);
     void OpenSearchDialog(TSearchDialogKind kind, uint8_t flags, const std::string& findText);
     void ReportSearchFailure(const std::string& text);
     void ShowRegexError(const std::string& pattern, bool compileError, const std::string& message,
@@ -480,22 +523,12 @@ private:
     uint32_t lastOptionWord_ = 0;
     int32_t lastWrapColumn_ = 0;
 
-    int32_t anchor_ = 0;
-    int32_t caret_ = 0;
-    int32_t desiredColumn_ = 0;
-    int32_t topRow_ = 0;
-    int32_t leftColumn_ = 0;
-    int32_t cellWidth_ = 7;
-    int32_t cellHeight_ = 17;
-    int32_t leading_ = 1;
-    int32_t rowHeight_ = 18;
-    int32_t advance_ = 7;
-    bool fixedPitch_ = true;
-    bool metricsValid_ = false;
-    int32_t visibleColumns_ = 80;
-    int32_t visibleRows_ = 40;
-    int32_t clientWidth_ = 0;
-    int32_t clientHeight_ = 0;
+    // The parts, one job each.
+    TViewMetrics metrics_;
+    TRowRenderer renderer_;
+    TCaretSelection sel_;
+    TMouseTracker mouse_;
+    TScroller scroller_;
 
     int depth_ = 0;
     bool redraw_ = true;
@@ -506,7 +539,6 @@ private:
     int32_t rowCountSeen_ = 0;
     bool focused_ = false;
     TChangeKinds pending_ = 0;
-    bool insertMode_ = true;
 
     bool hideSelection_ = true;
     bool showFocusLine_ = false;
@@ -519,20 +551,6 @@ private:
     uint8_t clipCopyFormats_ = smTEXT | smRTF;
     TSaveFormat saveFormat_ = sfTEXT;
     std::string title_;
-
-    // mouse state
-    int clickCount_ = 4;
-    uint32_t lastClickTick_ = 0;
-    int32_t lastClickRow_ = -1;
-    bool mouseSelecting_ = false;
-    bool pendingDrag_ = false;
-    int32_t pendingDragOffset_ = 0;
-    bool overMarginLine_ = false;
-    bool marginDrag_ = false;
-    bool marginDragIsRight_ = false;
-    int32_t marginDragColumn_ = 0;
-
-    TDisplayRow display_;
 
     // Last: its text cursor reads the store, so it goes before the store does.
     std::unique_ptr<TSearchState, TSearchStateDeleter> search_;

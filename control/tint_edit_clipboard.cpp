@@ -43,7 +43,7 @@ TClipboard* TCustomTintEdit::ActiveClipboard() const {
 TLResult TCustomTintEdit::DoCopy() {
     TClipboard* clip = ActiveClipboard();
     if (!clip) return 0;
-    int32_t a = std::min(anchor_, caret_), b = std::max(anchor_, caret_);
+    const int32_t a = sel_.Start(), b = sel_.End();
     // Copying nothing leaves the clipboard as it is rather than emptying it.
     if (a == b) return 0;
     std::vector<std::pair<TClipFormat, std::string>> items;
@@ -57,11 +57,11 @@ TLResult TCustomTintEdit::DoCopy() {
 
 TLResult TCustomTintEdit::DoCut() {
     if (readOnly_) return 0;
-    if (anchor_ == caret_) return 0;
+    if (sel_.Empty()) return 0;
     editor_->OpenGroup(kGroupCut);
+    TRollback close([&] { editor_->CloseGroup(kGroupCut); });
     DoCopy();
     DoReplaceSel(nullptr, true);
-    editor_->CloseGroup(kGroupCut);
     return 1;
 }
 
@@ -88,21 +88,19 @@ TLResult TCustomTintEdit::DoPaste() {
     if (text.empty()) return 0;
     if (types & stHTML && !(types & stText)) text = FilterHtml(text, types);
 
-    bool wasOn = redraw_;
-    if (wasOn) redraw_ = false;
-    editor_->OpenGroup(kGroupPaste);
-    try {
+    {
+        const bool wasOn = redraw_;
+        redraw_ = false;
+        editor_->OpenGroup(kGroupPaste);
+        TRollback close([&] {
+            editor_->CloseGroup(kGroupPaste);
+            redraw_ = wasOn;
+        });
         TMemoryStream stream(text.data(), text.size());
-        MarkSelectionRows(anchor_, caret_);
+        MarkSelectionRows(sel_.Anchor(), sel_.Caret());
         editor_->ReplaceSelectionFromStream(stream);
         AddChange(ckText | ckSelection);
-    } catch (...) {
-        editor_->CloseGroup(kGroupPaste);
-        redraw_ = wasOn;
-        throw;
     }
-    editor_->CloseGroup(kGroupPaste);
-    redraw_ = wasOn;
     ScrollCaretIntoView();
     UpdateScrollBars();
     Change();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <optional>
 
 #include "base/exceptions.h"
 #include "control/tint_edit.h"
@@ -26,162 +27,145 @@ int32_t CountLineEnds(TTextStore& store) {
 
 }  // namespace
 
-TCustomTintEdit::TOperation::~TOperation() {
-    if (--edit_.depth_ == 0 && std::uncaught_exceptions() == 0) edit_.Change();
-}
-
 TLResult TCustomTintEdit::Perform(uint32_t msg, TWParam wParam, TLParam lParam) {
-    TOperation operation(*this);
-    return Dispatch(msg, wParam, lParam);
+    return Operate([&] { return Dispatch(msg, wParam, lParam); });
 }
 
 TLResult TCustomTintEdit::Dispatch(uint32_t msg, TWParam wParam, TLParam lParam) {
+    if (std::optional<TLResult> r = DispatchText(msg, wParam, lParam)) return *r;
+    if (std::optional<TLResult> r = DispatchView(msg, wParam, lParam)) return *r;
+    if (std::optional<TLResult> r = DispatchOwn(msg, wParam, lParam)) return *r;
+    // A message the control does not know.
+    return 0;
+}
+
+// The standard messages on the text, the selection and the undo log.
+std::optional<TLResult> TCustomTintEdit::DispatchText(uint32_t msg, TWParam wParam, TLParam lParam) {
     switch (msg) {
-        // ---- standard window and edit-control messages
-        case WM_SETTEXT:
-            return DoSetText(reinterpret_cast<const char*>(lParam));
-        case WM_GETTEXT:
-            return DoGetText(wParam, reinterpret_cast<char*>(lParam));
-        case WM_GETTEXTLENGTH:
-            return DoGetTextLength();
-        case WM_SETREDRAW:
-            return DoSetRedraw(wParam != 0);
-        case WM_GETDLGCODE:
-            return static_cast<TLResult>(DlgCode());
-        case EM_GETSEL: {
-            if (wParam) *reinterpret_cast<int32_t*>(wParam) = anchor_;
-            if (lParam) *reinterpret_cast<int32_t*>(lParam) = caret_;
-            return static_cast<TLResult>(
-                MakeLong(static_cast<uint32_t>(anchor_), static_cast<uint32_t>(caret_)));
-        }
-        case EM_SETSEL: {
-            int32_t a = AsInt(wParam), c = AsInt(lParam);
-            if (a == 0 && c == -1) return DoSetSel(-1, 0, true);
-            // A start of -1 drops the selection and keeps the caret where it is.
-            if (a == -1) return DoSetSel(caret_, caret_, true);
-            if (c == -1) c = store_->CharCount();
-            return DoSetSel(a, c, true);
-        }
-        case EM_GETLINECOUNT:
-            return std::max<int32_t>(1, store_->RowCount());
-        case EM_LINEINDEX:
-            return DoLineIndex(AsInt(wParam));
-        case EM_LINELENGTH:
-            return DoLineLength(AsInt(wParam));
-        case EM_GETLINE:
-            return DoGetLine(AsInt(wParam), reinterpret_cast<char*>(lParam));
-        case EM_LINEFROMCHAR:
-            return DoLineFromChar(AsInt(wParam));
-        case EM_REPLACESEL:
-            return DoReplaceSel(reinterpret_cast<const char*>(lParam), true);
-        case EM_GETMODIFY:
-            return editor_->Modified() ? 1 : 0;
-        case EM_SETMODIFY:
-            return DoModified(SMP_SET, wParam != 0 ? 1 : 0);
-        case EM_CANUNDO:
-            return editor_->CanUndo() ? 1 : 0;
+        case WM_SETTEXT: return DoSetText(reinterpret_cast<const char*>(lParam));
+        case WM_GETTEXT: return DoGetText(wParam, reinterpret_cast<char*>(lParam));
+        case WM_GETTEXTLENGTH: return DoGetTextLength();
+        case WM_GETDLGCODE: return static_cast<TLResult>(DlgCode());
+        case EM_GETSEL: return DoGetSel(wParam, lParam);
+        case EM_SETSEL: return DoSetSelMessage(AsInt(wParam), AsInt(lParam));
+        case EM_GETLINECOUNT: return std::max<int32_t>(1, store_->RowCount());
+        case EM_LINEINDEX: return DoLineIndex(AsInt(wParam));
+        case EM_LINELENGTH: return DoLineLength(AsInt(wParam));
+        case EM_GETLINE: return DoGetLine(AsInt(wParam), reinterpret_cast<char*>(lParam));
+        case EM_LINEFROMCHAR: return DoLineFromChar(AsInt(wParam));
+        case EM_REPLACESEL: return DoReplaceSel(reinterpret_cast<const char*>(lParam), true);
+        case EM_GETMODIFY: return editor_->Modified() ? 1 : 0;
+        case EM_SETMODIFY: return DoModified(SMP_SET, wParam != 0 ? 1 : 0);
+        case EM_CANUNDO: return editor_->CanUndo() ? 1 : 0;
         case EM_UNDO:
-        case WM_UNDO: {
-            bool could = editor_->CanUndo();
-            editor_->Undo();
-            return could ? 1 : 0;
-        }
-        case EM_EMPTYUNDOBUFFER:
-            editor_->ClearUndo();
-            return 0;
-        case EM_LINESCROLL: {
-            // Added in 64 bits: a huge delta scrolls to the end instead of wrapping round.
-            auto add = [](int32_t base, int32_t delta) {
-                return static_cast<int32_t>(std::clamp<int64_t>(int64_t{base} + delta, INT32_MIN, INT32_MAX));
-            };
-            ScrollTo(add(leftColumn_, AsInt(wParam)), add(topRow_, AsInt(lParam)));
-            return 1;
-        }
+        case WM_UNDO: return DoUndo(false);
+        case EM_EMPTYUNDOBUFFER: editor_->ClearUndo(); return 0;
+        case WM_CUT: return DoCut();
+        case WM_COPY: return DoCopy();
+        case WM_PASTE: return DoPaste();
+        case WM_CLEAR: return DoReplaceSel(nullptr, true);
+        default: return std::nullopt;
+    }
+}
+
+// The standard messages on the view: redrawing, scrolling, positions.
+std::optional<TLResult> TCustomTintEdit::DispatchView(uint32_t msg, TWParam wParam, TLParam lParam) {
+    switch (msg) {
+        case WM_SETREDRAW: return DoSetRedraw(wParam != 0);
+        case EM_LINESCROLL: return DoLineScroll(AsInt(wParam), AsInt(lParam));
         case EM_SCROLLCARET:
             ScrollCaretIntoView();
             Change();
             return 1;
-        case EM_GETFIRSTVISIBLELINE:
-            return topRow_;
+        case EM_GETFIRSTVISIBLELINE: return scroller_.TopRow();
         case EM_POSFROMCHAR: {
             TPoint p = PosFromChar(AsInt(wParam));
             return static_cast<TLResult>(MakeLong(static_cast<uint32_t>(p.X), static_cast<uint32_t>(p.Y)));
         }
-        case EM_CHARFROMPOS: {
-            // The full offset, not the 16-bit halves, so that long texts stay addressable.
-            auto x = static_cast<int16_t>(LowWord(static_cast<uint64_t>(lParam)));
-            auto y = static_cast<int16_t>(HighWord(static_cast<uint64_t>(lParam)));
-            return CharFromPos(x, y);
-        }
-        case WM_CUT:
-            return DoCut();
-        case WM_COPY:
-            return DoCopy();
-        case WM_PASTE:
-            return DoPaste();
-        case WM_CLEAR:
-            return DoReplaceSel(nullptr, true);
+        case EM_CHARFROMPOS: return DoCharFromPos(lParam);
         case WM_HSCROLL:
-            DoScroll(TScrollBarKind::Horizontal, static_cast<int32_t>(LowWord(wParam)),
-                     static_cast<int32_t>(HighWord(wParam)));
-            return 0;
         case WM_VSCROLL:
-            DoScroll(TScrollBarKind::Vertical, static_cast<int32_t>(LowWord(wParam)),
-                     static_cast<int32_t>(HighWord(wParam)));
+            DoScroll(msg == WM_HSCROLL ? TScrollBarKind::Horizontal : TScrollBarKind::Vertical,
+                     static_cast<int32_t>(LowWord(wParam)), static_cast<int32_t>(HighWord(wParam)));
             return 0;
+        default: return std::nullopt;
+    }
+}
 
-        // ---- the control's own messages
-        case SMM_SELECTION:
-            return DoSelection(wParam, reinterpret_cast<TSelectionPair*>(lParam));
+// The control's own messages.
+std::optional<TLResult> TCustomTintEdit::DispatchOwn(uint32_t msg, TWParam wParam, TLParam lParam) {
+    const bool set = (wParam & SMP_SET) != 0;
+    switch (msg) {
+        case SMM_SELECTION: return DoSelection(wParam, reinterpret_cast<TSelectionPair*>(lParam));
         case SMM_OPTIONS:
-            if (!(wParam & SMP_SET)) return static_cast<TLResult>(settings_->OptionWord());
+            if (!set) return static_cast<TLResult>(settings_->OptionWord());
             return DoOptions(wParam, static_cast<uint32_t>(lParam));
-        case SMM_REPLACESEL:
-            return DoReplaceSel(reinterpret_cast<const char*>(lParam), !(wParam & SMP_NOREPAINT));
-        case SMM_UPDATELOCK:
-            return DoUpdateLock(wParam, lParam);
-        case SMM_LOADSTREAM:
-            return DoLoadStream(reinterpret_cast<TStream*>(lParam));
-        case SMM_SAVESTREAM:
-            return DoSaveStream(wParam, reinterpret_cast<TStream*>(lParam));
-        case SMM_MODIFIED:
-            return DoModified(wParam, lParam);
+        case SMM_REPLACESEL: return DoReplaceSel(reinterpret_cast<const char*>(lParam), !(wParam & SMP_NOREPAINT));
+        case SMM_UPDATELOCK: return DoUpdateLock(wParam, lParam);
+        case SMM_LOADSTREAM: return DoLoadStream(reinterpret_cast<TStream*>(lParam));
+        case SMM_SAVESTREAM: return DoSaveStream(wParam, reinterpret_cast<TStream*>(lParam));
+        case SMM_MODIFIED: return DoModified(wParam, lParam);
         case SMM_TOPROW:
-            if (!(wParam & SMP_SET)) return topRow_;
-            ScrollTo(leftColumn_, AsInt(lParam));
-            return topRow_;
+            if (set) ScrollTo(scroller_.LeftColumn(), AsInt(lParam));
+            return scroller_.TopRow();
         case SMM_LEFTCOLUMN:
-            if (!(wParam & SMP_SET)) return leftColumn_;
-            ScrollTo(AsInt(lParam), topRow_);
-            return leftColumn_;
-        case SMM_FIND:
-            return DoFind(static_cast<uint8_t>(wParam), reinterpret_cast<const char*>(lParam));
-        case SMM_REPLACEDIALOG:
-            OpenReplaceDialog(static_cast<uint8_t>(wParam));
-            return 0;
-        case SMM_GETTEXTBUF:
-            return DoGetTextBuf(wParam, reinterpret_cast<char*>(lParam));
-        case SMM_CANREDO:
-            return editor_->CanRedo() ? 1 : 0;
-        case SMM_REDO: {
-            bool could = editor_->CanRedo();
-            editor_->Redo();
-            return could ? 1 : 0;
-        }
-        case SMM_APPLYSETTINGS:
-            ApplySettingsBlock(true);
-            return 0;
-        case SMM_UNDOSTACK:
-            return DoUndoStack(wParam, lParam);
-        case SMM_TEXTSTORE:
-            return DoTextStore(wParam, lParam);
+            if (set) ScrollTo(AsInt(lParam), scroller_.TopRow());
+            return scroller_.LeftColumn();
+        case SMM_FIND: return DoFind(static_cast<uint8_t>(wParam), reinterpret_cast<const char*>(lParam));
+        case SMM_REPLACEDIALOG: OpenReplaceDialog(static_cast<uint8_t>(wParam)); return 0;
+        case SMM_GETTEXTBUF: return DoGetTextBuf(wParam, reinterpret_cast<char*>(lParam));
+        case SMM_CANREDO: return editor_->CanRedo() ? 1 : 0;
+        case SMM_REDO: return DoUndo(true);
+        case SMM_APPLYSETTINGS: ApplySettingsBlock(true); return 0;
+        case SMM_UNDOSTACK: return DoUndoStack(wParam, lParam);
+        case SMM_TEXTSTORE: return DoTextStore(wParam, lParam);
         case SMM_VERSION: {
             static const std::string version = std::string("TCustomTintEdit ") + TINTORA_VERSION;
             return reinterpret_cast<TLResult>(version.c_str());
         }
-        default:
-            return 0;
+        default: return std::nullopt;
     }
+}
+
+// ---------------------------------------------------------------- messages with arguments to unpack
+
+TLResult TCustomTintEdit::DoGetSel(TWParam anchorOut, TLParam caretOut) {
+    if (anchorOut) *reinterpret_cast<int32_t*>(anchorOut) = sel_.Anchor();
+    if (caretOut) *reinterpret_cast<int32_t*>(caretOut) = sel_.Caret();
+    return static_cast<TLResult>(MakeLong(static_cast<uint32_t>(sel_.Anchor()), static_cast<uint32_t>(sel_.Caret())));
+}
+
+TLResult TCustomTintEdit::DoSetSelMessage(int32_t anchor, int32_t caret) {
+    if (anchor == 0 && caret == -1) return DoSetSel(-1, 0, true);
+    // A start of -1 drops the selection and keeps the caret where it is.
+    if (anchor == -1) return DoSetSel(sel_.Caret(), sel_.Caret(), true);
+    if (caret == -1) caret = store_->CharCount();
+    return DoSetSel(anchor, caret, true);
+}
+
+TLResult TCustomTintEdit::DoLineScroll(int32_t columns, int32_t rows) {
+    // Added in 64 bits: a huge delta scrolls to the end instead of wrapping round.
+    auto add = [](int32_t base, int32_t delta) {
+        return static_cast<int32_t>(std::clamp<int64_t>(int64_t{base} + delta, INT32_MIN, INT32_MAX));
+    };
+    ScrollTo(add(scroller_.LeftColumn(), columns), add(scroller_.TopRow(), rows));
+    return 1;
+}
+
+TLResult TCustomTintEdit::DoCharFromPos(TLParam packedPoint) {
+    // The full offset, not the 16-bit halves, so that long texts stay addressable.
+    auto x = static_cast<int16_t>(LowWord(static_cast<uint64_t>(packedPoint)));
+    auto y = static_cast<int16_t>(HighWord(static_cast<uint64_t>(packedPoint)));
+    return CharFromPos(x, y);
+}
+
+TLResult TCustomTintEdit::DoUndo(bool redo) {
+    bool could = redo ? editor_->CanRedo() : editor_->CanUndo();
+    if (redo)
+        editor_->Redo();
+    else
+        editor_->Undo();
+    return could ? 1 : 0;
 }
 
 // ---------------------------------------------------------------- text
@@ -198,24 +182,23 @@ TLResult TCustomTintEdit::DoSetText(const char* text) {
 }
 
 void TCustomTintEdit::LoadText(TStream& stream) {
-    bool wasOn = redraw_;
-    redraw_ = false;
-    loading_ = true;
-    try {
+    {
+        // A failed load shows its scroll bars once the flags are back (the guards run in
+        // reverse order).
+        TRollback showBars([&] { UpdateScrollBars(); });
+        const bool wasOn = redraw_;
+        redraw_ = false;
+        loading_ = true;
+        TRollback restore([&] {
+            loading_ = false;
+            redraw_ = wasOn;
+        });
         editor_->LoadFromStream(stream);
-    } catch (...) {
-        loading_ = false;
-        redraw_ = wasOn;
-        UpdateScrollBars();
-        throw;
+        showBars.Dismiss();
     }
-    loading_ = false;
     store_->InvalidateStyles();
-    anchor_ = caret_ = 0;
-    desiredColumn_ = 0;
-    topRow_ = 0;
-    leftColumn_ = 0;
-    redraw_ = wasOn;
+    sel_.Reset();
+    scroller_.Reset();
     AddChange(ckText | ckSelection | ckView);
     Relayout();
     if (OnTextChange) OnTextChange(*this, 0, store_->CharCount());
@@ -251,27 +234,26 @@ TLResult TCustomTintEdit::DoGetLine(int32_t row, char* buffer) {
 }
 
 TLResult TCustomTintEdit::DoLineIndex(int32_t row) {
-    if (row == -1) row = RowOfOffset(caret_);
+    if (row == -1) row = RowOfOffset(sel_.Caret());
     if (row < 0) return -1;
     return store_->RowStart(row);
 }
 
 TLResult TCustomTintEdit::DoLineLength(int32_t offset) {
     if (store_->Empty()) return 0;
-    if (offset == -1) offset = caret_;
+    if (offset == -1) offset = sel_.Caret();
     TRowPos pos = store_->FindRow(offset);
     if (!pos.row) return 0;
     return pos.row->EndsInCR() ? pos.row->length - 1 : pos.row->length;
 }
 
 TLResult TCustomTintEdit::DoLineFromChar(int32_t offset) {
-    if (offset == -1) offset = caret_;
+    if (offset == -1) offset = sel_.Caret();
     return RowOfOffset(offset);
 }
 
 TLResult TCustomTintEdit::DoGetTextBuf(TWParam capacity, char* buffer) {
-    int32_t a = std::min(anchor_, caret_), b = std::max(anchor_, caret_);
-    std::string text = store_->GetText(a, b);
+    std::string text = store_->GetText(sel_.Start(), sel_.End());
     // Without a capacity the caller only learns the size it needs (without the NUL).
     if (!buffer || capacity == 0) return static_cast<TLResult>(text.size());
     size_t n = std::min(text.size(), static_cast<size_t>(capacity) - 1);
@@ -281,7 +263,7 @@ TLResult TCustomTintEdit::DoGetTextBuf(TWParam capacity, char* buffer) {
 }
 
 TLResult TCustomTintEdit::DoReplaceSel(const char* text, bool repaint) {
-    MarkSelectionRows(anchor_, caret_);
+    MarkSelectionRows(sel_.Anchor(), sel_.Caret());
     editor_->ReplaceSelection(text ? std::string_view(text) : std::string_view());
     AddChange(ckText | ckSelection);
     if (repaint && redraw_) {
@@ -295,7 +277,7 @@ TLResult TCustomTintEdit::DoReplaceSel(const char* text, bool repaint) {
 
 TLResult TCustomTintEdit::DoLoadStream(TStream* stream) {
     if (!stream) return 0;
-    MarkSelectionRows(anchor_, caret_);
+    MarkSelectionRows(sel_.Anchor(), sel_.Caret());
     editor_->ReplaceSelectionFromStream(*stream);
     AddChange(ckText | ckSelection);
     ScrollCaretIntoView();
@@ -314,19 +296,15 @@ TLResult TCustomTintEdit::DoSaveStream(TWParam form, TStream* stream) {
     else if (form & SMS_LF)
         format = sfUNIX;
     // The plain form follows the bits, whatever the line style says.
-    TSelLineStyle style = SelLineStyle();
+    const TSelLineStyle style = SelLineStyle();
+    const bool wasLocked = updateLock_;
     store_->SetSelLineStyle(form & SMS_CRLF ? lsCRLF : lsLF);
-    bool wasLocked = updateLock_;
     updateLock_ = true;
-    try {
-        editor_->SaveToStream(stream, format);
-    } catch (...) {
+    TRollback restore([&] {
         store_->SetSelLineStyle(style);
         updateLock_ = wasLocked;
-        throw;
-    }
-    store_->SetSelLineStyle(style);
-    updateLock_ = wasLocked;
+    });
+    editor_->SaveToStream(stream, format);
     return 1;
 }
 
@@ -359,9 +337,8 @@ TLResult TCustomTintEdit::DoTextStore(TWParam wParam, TLParam lParam) {
     store_ = other;
     editor_->SetStore(*other);
     storeRef_ = std::move(keep);
-    anchor_ = caret_ = 0;
-    topRow_ = 0;
-    leftColumn_ = 0;
+    sel_.Set(0, 0, 0);
+    scroller_.Reset();
     for (TLineNode* row = store_->First(); row; row = row->next) row->flags |= kRowRepaint;
     AddChange(ckText | ckSelection | ckView);
     Relayout();
@@ -369,51 +346,14 @@ TLResult TCustomTintEdit::DoTextStore(TWParam wParam, TLParam lParam) {
     return 1;
 }
 
-// ---------------------------------------------------------------- selection and options
-
-TLResult TCustomTintEdit::DoSetSel(int32_t anchor, int32_t caret, bool repaint) {
-    TSelectionPair pair{anchor, caret};
-    return DoSelection(SMP_SET | (repaint ? 0 : SMP_NOREPAINT), &pair);
-}
-
-TLResult TCustomTintEdit::DoSelection(TWParam wParam, TSelectionPair* pair) {
-    if (!pair) return 0;
-    if (!(wParam & SMP_SET)) {
-        pair->anchor = anchor_;
-        pair->caret = caret_;
-        return 1;
-    }
-    int32_t length = store_->CharCount();
-    int32_t oldStart = std::min(anchor_, caret_), oldEnd = std::max(anchor_, caret_);
-    int32_t a = pair->anchor, c = pair->caret;
-    if (a == -1) {
-        a = 0;
-        c = length;
-    }
-    a = std::clamp(a, 0, length);
-    c = std::clamp(c, 0, length);
-    // A caret placed by offset keeps the column it lands on for later vertical moves.
-    if (!HasOption(smoCaretAfterEOL)) desiredColumn_ = ColumnOfOffset(c);
-    if (oldStart != oldEnd || showFocusLine_) MarkSelectionRows(oldStart, oldEnd);
-    anchor_ = a;
-    caret_ = c;
-    if (a != c || showFocusLine_) MarkSelectionRows(a, c);
-    bool changed = std::min(a, c) != oldStart || std::max(a, c) != oldEnd;
-    if (!(wParam & SMP_NOREPAINT) && redraw_) {
-        if (changed) AddChange(ckSelection);
-        ScrollCaretIntoView();
-        Change();
-        Invalidate();
-    }
-    return 1;
-}
+// ---------------------------------------------------------------- options and redrawing
 
 TLResult TCustomTintEdit::DoOptions(TWParam wParam, uint32_t word) {
     bool wrapWas = settings_->WordWrap();
     settings_->SetOptionWord(word);
     if (host_) host_->AcceptFiles(settings_->HasOption(smoProcessDroppedFiles));
     if (wrapWas != settings_->WordWrap()) {
-        leftColumn_ = 0;
+        scroller_.Reset(0, scroller_.TopRow());
         Relayout();
     }
     lastOptionWord_ = word;

@@ -87,6 +87,15 @@ struct TSearchState {
 
 void TSearchStateDeleter::operator()(TSearchState* state) const { delete state; }
 
+// One replace-one-at-a-time run: what it replaces and where it goes on.
+struct TCustomTintEdit::TReplaceRun {
+    const std::string& findText;
+    const std::string& replaceText;
+    const TSearchOptions options;
+    int32_t from;
+    bool all;
+};
+
 struct TCustomTintEdit::TCoreResult {
     int32_t position = -1;
     TSearchOutcome outcome;
@@ -153,25 +162,29 @@ TWordTests TCustomTintEdit::WordTests() const {
 
 TLResult TCustomTintEdit::DoFind(uint8_t flags, const char* text) {
     std::string searchText = text ? std::string(text) : SearchText();
-    return RunSearchCore(flags, searchText, anchor_, caret_).position;
+    return RunSearchCore(flags, searchText, sel_.Anchor(), sel_.Caret()).position;
 }
 
 bool TCustomTintEdit::SetupSearch(const std::string& text, uint8_t flags, int32_t& position) {
-    TOperation operation(*this);
-    TCoreResult result = RunSearchCore(flags, text, anchor_, caret_);
-    if (result.position < 0) return false;
-    position = result.position;
-    return true;
+    return Operate([&] {
+        TCoreResult result = RunSearchCore(flags, text, sel_.Anchor(), sel_.Caret());
+        if (result.position < 0) return false;
+        position = result.position;
+        return true;
+    });
 }
 
 bool TCustomTintEdit::FindNext(int32_t& position) {
-    TOperation operation(*this);
+    return Operate([&] { return FindNextNow(position); });
+}
+
+bool TCustomTintEdit::FindNextNow(int32_t& position) {
     TSearchState& st = SearchState();
     if (st.text.empty()) return false;
     const std::string text = st.text;
     const uint8_t flags = st.flags;
     const bool forward = !(flags & ksfBackward);
-    int32_t s = std::min(anchor_, caret_), e = std::max(anchor_, caret_);
+    int32_t s = sel_.Start(), e = sel_.End();
     bool stepBack = false;
     if (s < e) {
         std::string selected;
@@ -240,26 +253,28 @@ void TCustomTintEdit::OpenSearchDialog(TSearchDialogKind kind, uint8_t flags, co
     if (!OnSearchDialog) return;
     SetHideSelection(false);
     std::string initial = findText;
-    if (initial.empty() && anchor_ != caret_ && !st.regExprMode)
-        initial = store_->GetText(std::min(anchor_, caret_), std::max(anchor_, caret_));
+    if (initial.empty() && !sel_.Empty() && !st.regExprMode) initial = store_->GetText(sel_.Start(), sel_.End());
     OnSearchDialog(*this, kind, initial, flags);
 }
 
 void TCustomTintEdit::OpenFindDialog(uint8_t flags, const std::string& findText) {
-    TOperation operation(*this);
-    RunSearchCore(static_cast<uint8_t>(flags & ~ksfDirect), findText, anchor_, caret_);
+    Operate([&] { RunSearchCore(static_cast<uint8_t>(flags & ~ksfDirect), findText, sel_.Anchor(), sel_.Caret()); });
 }
 
 void TCustomTintEdit::OpenReplaceDialog(uint8_t flags, const std::string& findText) {
-    TOperation operation(*this);
-    TSearchState& st = SearchState();
-    st.flags = flags;
-    st.regExprMode = (flags & ksfRegExpr) != 0;
-    OpenSearchDialog(TSearchDialogKind::Replace, flags, findText);
+    Operate([&] {
+        TSearchState& st = SearchState();
+        st.flags = flags;
+        st.regExprMode = (flags & ksfRegExpr) != 0;
+        OpenSearchDialog(TSearchDialogKind::Replace, flags, findText);
+    });
 }
 
 bool TCustomTintEdit::DialogFindNext(const std::string& findText, uint8_t dialogFlags) {
-    TOperation operation(*this);
+    return Operate([&] { return DialogFindNextNow(findText, dialogFlags); });
+}
+
+bool TCustomTintEdit::DialogFindNextNow(const std::string& findText, uint8_t dialogFlags) {
     TSearchState& st = SearchState();
     const uint8_t flags = DialogSearchFlags(dialogFlags, st.regExprMode);
     st.text = findText;
@@ -269,8 +284,8 @@ bool TCustomTintEdit::DialogFindNext(const std::string& findText, uint8_t dialog
         return false;
     }
     TSearchOptions options{flags, WordTests()};
-    TSearchOutcome o = st.engine.FindFromDialog(st.SourceFor(*store_, anchor_), findText, options, anchor_,
-                                                caret_, st.lastHit);
+    TSearchOutcome o = st.engine.FindFromDialog(st.SourceFor(*store_, sel_.Anchor()), findText, options,
+                                                sel_.Anchor(), sel_.Caret(), st.lastHit);
     if (o.error) {
         ShowRegexError(findText, o.compileError, o.errorMessage, o.errorPosition);
         return false;
@@ -299,58 +314,64 @@ void TCustomTintEdit::DialogReplace(const std::string& findText, const std::stri
         Beep();
         return;
     }
-    const TSearchOptions options{flags, WordTests()};
-    const bool backward = options.Backward();
     // The run starts at the selection, so that a match the user has just found is offered
     // first rather than skipped.
-    int32_t from = std::min(anchor_, caret_);
-    st.lastHit = from;
-    bool all = false;
-    for (;;) {
-        // Each step reports its changes before the next question is asked.
-        TOperation operation(*this);
-        if (from < 0) {
-            ReportSearchFailure(findText);
-            return;
-        }
-        TEdStreamSource& source = st.SourceFor(*store_, from);
-        TSearchOutcome o = st.engine.FindAt(source, findText, options, from);
-        if (o.error) {
-            ShowRegexError(findText, o.compileError, o.errorMessage, o.errorPosition);
-            return;
-        }
-        if (!o.found) {
-            ReportSearchFailure(findText);
-            return;
-        }
-        DoSetSel(o.start, o.end, true);
-        st.lastHit = o.end;
-        // Built now, while the stream still shows the text the match was found in.
-        const std::string replacement = st.engine.ReplacementFor(source, replaceText, options);
-        TReplaceAnswer answer =
-            all ? TReplaceAnswer::All : AskReplace(ReplaceQuestionText(findText, replacement));
-        if (answer == TReplaceAnswer::Cancel) return;
-        if (answer == TReplaceAnswer::No) {
-            from = backward ? o.start - 1 : o.end;
-            continue;
-        }
-        if (answer == TReplaceAnswer::All) all = true;
-        MarkSelectionRows(anchor_, caret_);
-        editor_->ReplaceSelection(replacement);
-        AddChange(ckText | ckSelection);
-        ScrollCaretIntoView();
-        UpdateScrollBars();
-        Invalidate();
-        // Go on behind the replacement (upward: before it), so that it is never searched again.
-        const int32_t inserted = caret_ - o.start;
-        st.lastHit = o.start + inserted;
-        from = backward ? o.start - 1 : o.start + inserted;
+    TReplaceRun run{findText, replaceText, TSearchOptions{flags, WordTests()}, sel_.Start(), false};
+    st.lastHit = run.from;
+    // Each step reports its changes before the next question is asked.
+    while (Operate([&] { return ReplaceStep(run); })) {
     }
+}
+
+bool TCustomTintEdit::ReplaceStep(TReplaceRun& run) {
+    TSearchState& st = SearchState();
+    if (run.from < 0) {
+        ReportSearchFailure(run.findText);
+        return false;
+    }
+    TEdStreamSource& source = st.SourceFor(*store_, run.from);
+    TSearchOutcome o = st.engine.FindAt(source, run.findText, run.options, run.from);
+    if (o.error) {
+        ShowRegexError(run.findText, o.compileError, o.errorMessage, o.errorPosition);
+        return false;
+    }
+    if (!o.found) {
+        ReportSearchFailure(run.findText);
+        return false;
+    }
+    DoSetSel(o.start, o.end, true);
+    st.lastHit = o.end;
+    // Built now, while the stream still shows the text the match was found in.
+    const std::string replacement = st.engine.ReplacementFor(source, run.replaceText, run.options);
+    TReplaceAnswer answer =
+        run.all ? TReplaceAnswer::All : AskReplace(ReplaceQuestionText(run.findText, replacement));
+    if (answer == TReplaceAnswer::Cancel) return false;
+    const bool backward = run.options.Backward();
+    if (answer == TReplaceAnswer::No) {
+        run.from = backward ? o.start - 1 : o.end;
+        return true;
+    }
+    if (answer == TReplaceAnswer::All) run.all = true;
+    MarkSelectionRows(sel_.Anchor(), sel_.Caret());
+    editor_->ReplaceSelection(replacement);
+    AddChange(ckText | ckSelection);
+    ScrollCaretIntoView();
+    UpdateScrollBars();
+    Invalidate();
+    // Go on behind the replacement (upward: before it), so that it is never searched again.
+    const int32_t inserted = sel_.Caret() - o.start;
+    st.lastHit = o.start + inserted;
+    run.from = backward ? o.start - 1 : o.start + inserted;
+    return true;
 }
 
 int32_t TCustomTintEdit::DialogReplaceAll(const std::string& findText, const std::string& replaceText,
                                           uint8_t dialogFlags) {
-    TOperation operation(*this);
+    return Operate([&] { return DialogReplaceAllNow(findText, replaceText, dialogFlags); });
+}
+
+int32_t TCustomTintEdit::DialogReplaceAllNow(const std::string& findText, const std::string& replaceText,
+                                             uint8_t dialogFlags) {
     TSearchState& st = SearchState();
     const uint8_t flags = DialogSearchFlags(dialogFlags, st.regExprMode);
     st.text = findText;
@@ -364,12 +385,10 @@ int32_t TCustomTintEdit::DialogReplaceAll(const std::string& findText, const std
         Beep();
         return 0;
     }
-    const int32_t anchor = anchor_, caret = caret_;
     TReplaceAllResult r;
     {
         TWaitCursor wait(host_);
-        r = st.engine.ReplaceAll(st.SourceFor(*store_, std::min(anchor, caret)), findText, replaceText,
-                                 options, std::min(anchor, caret));
+        r = st.engine.ReplaceAll(st.SourceFor(*store_, sel_.Start()), findText, replaceText, options, sel_.Start());
     }
     if (r.compileError) {
         Beep();
@@ -383,46 +402,47 @@ int32_t TCustomTintEdit::DialogReplaceAll(const std::string& findText, const std
         if (options.RegExpr()) ReportSearchFailure(findText);
         return 0;
     }
+    ApplyReplacements(r.edits);
+    return static_cast<int32_t>(r.edits.size());
+}
 
+void TCustomTintEdit::ApplyReplacements(const std::vector<TReplacement>& edits) {
     TWaitCursor wait(host_);
-    // The single edits neither scroll nor repaint; the whole change is shown once at the end.
-    const bool redrawWas = redraw_;
-    redraw_ = false;
-    editor_->SetSelection(anchor, caret, false);
-    editor_->OpenGroup(kGroupReplaceAll);
     int32_t lastStart = 0;
-    try {
+    {
+        // The single edits neither scroll nor repaint; the whole change is shown once at the end.
+        const bool redrawWas = redraw_;
+        redraw_ = false;
+        // A failure repaints everything once the group is closed and redrawing is back.
+        TRollback repaint([&] { InvalidateAll(); });
+        TRollback restore([&] {
+            editor_->CloseGroup(kGroupReplaceAll);
+            redraw_ = redrawWas;
+        });
+        editor_->SetSelection(sel_.Anchor(), sel_.Caret(), false);
+        editor_->OpenGroup(kGroupReplaceAll);
         // The starts come shifted by the lengths of the replacement texts; the store may insert
         // fewer characters than a text has (line breaks are normalised), so the shift is taken
         // again from what was actually inserted.
         int64_t textShift = 0, actualShift = 0;
-        for (const TReplacement& edit : r.edits) {
-            const int64_t original = edit.start - textShift;
-            const auto at = static_cast<int32_t>(original + actualShift);
+        for (const TReplacement& edit : edits) {
+            const auto at = static_cast<int32_t>(edit.start - textShift + actualShift);
             editor_->SetSelection(at, at + edit.length, false);
             editor_->ReplaceSelection(edit.text);
-            const int32_t inserted = caret_ - at;
             textShift += static_cast<int64_t>(edit.text.size()) - edit.length;
-            actualShift += static_cast<int64_t>(inserted) - edit.length;
+            actualShift += static_cast<int64_t>(sel_.Caret() - at) - edit.length;
             lastStart = at;
         }
         editor_->SetSelection(lastStart, lastStart, false);
-    } catch (...) {
-        editor_->CloseGroup(kGroupReplaceAll);
-        redraw_ = redrawWas;
-        InvalidateAll();
-        throw;
+        repaint.Dismiss();
     }
-    editor_->CloseGroup(kGroupReplaceAll);
-    redraw_ = redrawWas;
-    st.lastHit = lastStart;
+    SearchState().lastHit = lastStart;
     AddChange(ckText | ckSelection);
     if (redraw_) {
         ScrollCaretIntoView();
         UpdateScrollBars();
         InvalidateAll();
     }
-    return static_cast<int32_t>(r.edits.size());
 }
 
 }  // namespace tintora

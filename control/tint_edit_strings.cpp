@@ -44,37 +44,40 @@ std::string TTintEditStrings::Get(int32_t index) {
 }
 
 void TTintEditStrings::Put(int32_t index, const std::string& text) {
-    TCustomTintEdit::TOperation operation(edit_);
-    if (index < 0 || index >= Count()) return;
-    int32_t start = static_cast<int32_t>(edit_.Perform(EM_LINEINDEX, static_cast<TWParam>(index)));
-    int32_t length = static_cast<int32_t>(edit_.Perform(EM_LINELENGTH, static_cast<TWParam>(start)));
-    edit_.Perform(EM_SETSEL, static_cast<TWParam>(start), start + length);
-    edit_.Perform(EM_REPLACESEL, 0, reinterpret_cast<TLParam>(text.c_str()));
+    edit_.Operate([&] {
+        if (index < 0 || index >= Count()) return;
+        int32_t start = static_cast<int32_t>(edit_.Perform(EM_LINEINDEX, static_cast<TWParam>(index)));
+        int32_t length = static_cast<int32_t>(edit_.Perform(EM_LINELENGTH, static_cast<TWParam>(start)));
+        edit_.Perform(EM_SETSEL, static_cast<TWParam>(start), start + length);
+        edit_.Perform(EM_REPLACESEL, 0, reinterpret_cast<TLParam>(text.c_str()));
+    });
 }
 
 void TTintEditStrings::Insert(int32_t index, const std::string& text) {
-    TCustomTintEdit::TOperation operation(edit_);
-    if (index < 0) return;
-    bool atEnd = index >= Count();
-    int32_t start = atEnd ? edit_.CharCount()
-                          : static_cast<int32_t>(edit_.Perform(EM_LINEINDEX, static_cast<TWParam>(index)));
-    std::string line = text + "\r\n";
-    // A last line without its line break would otherwise swallow the new line.
-    if (atEnd && start > 0 && !edit_.Store().Last()->EndsInCR()) line = "\r\n" + line;
-    edit_.Perform(EM_SETSEL, static_cast<TWParam>(start), start);
-    edit_.Perform(EM_REPLACESEL, 0, reinterpret_cast<TLParam>(line.c_str()));
+    edit_.Operate([&] {
+        if (index < 0) return;
+        bool atEnd = index >= Count();
+        int32_t start = atEnd ? edit_.CharCount()
+                              : static_cast<int32_t>(edit_.Perform(EM_LINEINDEX, static_cast<TWParam>(index)));
+        std::string line = text + "\r\n";
+        // A last line without its line break would otherwise swallow the new line.
+        if (atEnd && start > 0 && !edit_.Store().Last()->EndsInCR()) line = "\r\n" + line;
+        edit_.Perform(EM_SETSEL, static_cast<TWParam>(start), start);
+        edit_.Perform(EM_REPLACESEL, 0, reinterpret_cast<TLParam>(line.c_str()));
+    });
 }
 
 void TTintEditStrings::Delete(int32_t index) {
-    TCustomTintEdit::TOperation operation(edit_);
-    int32_t count = Count();
-    if (index < 0 || index >= count) return;
-    int32_t start = static_cast<int32_t>(edit_.Perform(EM_LINEINDEX, static_cast<TWParam>(index)));
-    int32_t end = index + 1 < count
-                      ? static_cast<int32_t>(edit_.Perform(EM_LINEINDEX, static_cast<TWParam>(index + 1)))
-                      : edit_.CharCount();
-    edit_.Perform(EM_SETSEL, static_cast<TWParam>(start), end);
-    edit_.Perform(EM_REPLACESEL, 0, reinterpret_cast<TLParam>(""));
+    edit_.Operate([&] {
+        int32_t count = Count();
+        if (index < 0 || index >= count) return;
+        int32_t start = static_cast<int32_t>(edit_.Perform(EM_LINEINDEX, static_cast<TWParam>(index)));
+        int32_t end = index + 1 < count
+                          ? static_cast<int32_t>(edit_.Perform(EM_LINEINDEX, static_cast<TWParam>(index + 1)))
+                          : edit_.CharCount();
+        edit_.Perform(EM_SETSEL, static_cast<TWParam>(start), end);
+        edit_.Perform(EM_REPLACESEL, 0, reinterpret_cast<TLParam>(""));
+    });
 }
 
 void TTintEditStrings::Clear() { edit_.Clear(); }
@@ -94,13 +97,14 @@ void TTintEditStrings::Assign(const std::vector<std::string>& lines) {
 }
 
 void TTintEditStrings::AddStrings(const std::vector<std::string>& lines) {
-    TCustomTintEdit::TOperation operation(edit_);
-    std::string all;
-    for (const std::string& l : lines) all += l + "\r\n";
-    TMemoryStream stream(all.data(), all.size());
-    int32_t end = edit_.CharCount();
-    edit_.Perform(EM_SETSEL, static_cast<TWParam>(end), end);
-    edit_.Perform(SMM_LOADSTREAM, 0, reinterpret_cast<TLParam>(static_cast<TStream*>(&stream)));
+    edit_.Operate([&] {
+        std::string all;
+        for (const std::string& l : lines) all += l + "\r\n";
+        TMemoryStream stream(all.data(), all.size());
+        int32_t end = edit_.CharCount();
+        edit_.Perform(EM_SETSEL, static_cast<TWParam>(end), end);
+        edit_.Perform(SMM_LOADSTREAM, 0, reinterpret_cast<TLParam>(static_cast<TStream*>(&stream)));
+    });
 }
 
 void TTintEditStrings::BeginUpdate() {

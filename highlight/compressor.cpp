@@ -881,4 +881,21 @@ bool TCompressor::Advise() {
     return result;
 }
 
+int32_t Pack(TStream& in, TStream& out, uint8_t mode) {
+    TCompressor compressor;
+    compressor.SetUseStreams(true);
+    compressor.SetMode(mode);
+    compressor.SetInputStream(&in);
+    compressor.SetOutputStream(&out);
+    return compressor.Compress();
+}
+
+int32_t Unpack(TStream& in, TStream& out) {
+    TCompressor compressor;
+    compressor.SetUseStreams(true);
+    compressor.SetInputStream(&in);
+    compressor.SetOutputStream(&out);
+    return compressor.Decompress();
+}
+
 }  // namespace tintora

@@ -40,6 +40,12 @@ constexpr uint32_t kCompressorLzhMagic = 0x4C5A4821;
 // Pieces of the input that the block coder codes one at a time.
 constexpr int kCompressorPieceSize = 32768;
 
+// Packs `in` from its position to its end into a container on `out` (block or LZH coding, or
+// cmoAdvise to let a sample decide); returns the bytes written.
+int32_t Pack(TStream& in, TStream& out, uint8_t mode = cmoBlock);
+// Unpacks one container of either kind from `in` onto `out`; returns the bytes produced.
+int32_t Unpack(TStream& in, TStream& out);
+
 class TCompressor {
 public:
     TCompressor() = default;

@@ -2,6 +2,7 @@
 #include "base/exceptions.h"
 #include "base/format.h"
 #include "base/messages.h"
+#include "highlight/compressor.h"
 #include "parser/tintedit_parser.h"
 
 namespace tintora {
@@ -48,14 +49,8 @@ void TTintEditParser::WriteData(TStream& stream) const {
         WriteTables(inner);
         stream.WriteInt32(static_cast<int32_t>(inner.Size()));
         inner.SetPosition(0);
-        compressor_.SetInputStream(&inner);
-        compressor_.SetOutputStream(&stream);
-        compressor_.Compress();
-        compressor_.SetInputStream(nullptr);
-        compressor_.SetOutputStream(nullptr);
+        Pack(inner, stream, cmoBlock);
     } catch (const Exception& e) {
-        compressor_.SetInputStream(nullptr);
-        compressor_.SetOutputStream(nullptr);
         throw Exception(Format("%s: %s", name_.c_str(), e.what()));
     }
 }
@@ -93,17 +88,7 @@ void TTintEditParser::ReadData(TStream& stream) {
     stream.SetPosition(at);
 
     TMemoryStream inner;
-    compressor_.SetInputStream(&stream);
-    compressor_.SetOutputStream(&inner);
-    try {
-        compressor_.Decompress();
-    } catch (...) {
-        compressor_.SetInputStream(nullptr);
-        compressor_.SetOutputStream(nullptr);
-        throw;
-    }
-    compressor_.SetInputStream(nullptr);
-    compressor_.SetOutputStream(nullptr);
+    Unpack(stream, inner);
     inner.SetPosition(0);
 
     try {

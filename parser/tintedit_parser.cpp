@@ -39,8 +39,6 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
 
 TTintEditParser::TTintEditParser(const std::string& name)
     : name_(name), settings_(std::make_unique<TSM_Settings>()) {
-    compressor_.SetUseStreams(true);
-    compressor_.SetMode(cmoBlock);
     SetExtraKeywords(&settings_->WordLists());
 }
 

@@ -8,7 +8,6 @@
 
 #include "base/sm_base.h"
 #include "base/stream.h"
-#include "highlight/compressor.h"
 #include "highlight/tokenizer.h"
 #include "parser/parser_client.h"
 #include "parser/parser_error.h"
@@ -150,7 +149,6 @@ private:
     bool designing_ = false;
     bool destroying_ = false;
     std::unique_ptr<TSM_Settings> settings_;
-    mutable TCompressor compressor_;
     std::vector<TParserClient*> attached_;
 };
 

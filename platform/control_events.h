@@ -65,6 +65,11 @@ public:
     virtual TDropEffect Drop(const std::string& text, keys::TShiftState shift, int32_t x, int32_t y) = 0;
     // Files dropped from the file manager (only while the host accepts files).
     virtual void FilesDropped(const std::vector<std::string>& paths, int32_t x, int32_t y) = 0;
+
+    // An event failed half way (see TEventGuard): put the control back into a state that
+    // paints and edits -- no press or drag in progress, no flag left holding painting back,
+    // no undo group left open -- and ask for a full repaint.
+    virtual void Recover() noexcept {}
 };
 
 }  // namespace tintora

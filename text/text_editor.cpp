@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/exceptions.h"
+#include "base/rollback.h"
 #include "text/safe_file_writer.h"
 #include "text/text_normaliser.h"
 #include "text/text_view.h"
@@ -288,22 +289,23 @@ void TTextEditor::Redo() {
 // Runs one undo or redo step with recording off. A log that does not fit the text is dropped
 // with a beep; any other failure drops it too, since the text no longer matches it.
 void TTextEditor::Replay(void (TTextEditor::*steps)()) {
-    const bool wasRecording = recording_;
-    recording_ = false;
-    replaying_ = true;
-    try {
-        (this->*steps)();
-    } catch (const EUndoError&) {
-        ClearUndo();
-        view_.Beep();
-    } catch (...) {
-        recording_ = wasRecording;
-        replaying_ = false;
-        ClearUndo();
-        throw;
+    {
+        const bool wasRecording = recording_;
+        recording_ = false;
+        replaying_ = true;
+        TRollback restore([&] {
+            recording_ = wasRecording;
+            replaying_ = false;
+        });
+        TRollback dropLog([&] { ClearUndo(); });
+        try {
+            (this->*steps)();
+        } catch (const EUndoError&) {
+            ClearUndo();
+            view_.Beep();
+        }
+        dropLog.Dismiss();
     }
-    recording_ = wasRecording;
-    replaying_ = false;
     view_.ReplayFinished();
 }
 
@@ -393,17 +395,13 @@ void TTextEditor::RedoSteps() {
 
 void TTextEditor::LoadFromStream(TStream& stream) {
     ClearUndo();
-    try {
-        store_->LoadFromStream(stream);
-    } catch (...) {
+    // Loaded or not, the view starts over on what the store now holds.
+    TRollback startOver([&] {
         ClearUndo();
         view_.SetSelection(0, 0, false);
         view_.TextLoaded();
-        throw;
-    }
-    ClearUndo();
-    view_.SetSelection(0, 0, false);
-    view_.TextLoaded();
+    });
+    store_->LoadFromStream(stream);
 }
 
 void TTextEditor::LoadFromFile(const std::string& fileName) {
@@ -434,7 +432,8 @@ void TTextEditor::SaveToStream(TStream* stream, TSaveFormat format) {
     SetSelection(-1, 0, false);
     const int64_t start = stream->Position();
     const int32_t count = store_->CharCount();
-    try {
+    {
+        TRollback reselect([&] { SetSelection(anchor, caret, false); });
         // A stream that takes less than the text gets the text again from the same place.
         for (int attempt = 1;; ++attempt) {
             WriteAll(*stream, format);
@@ -442,11 +441,7 @@ void TTextEditor::SaveToStream(TStream* stream, TSaveFormat format) {
             if (attempt == 3) throw EFileSaveError("Could not save text to stream");
             stream->Seek(start, SeekOrigin::Begin);
         }
-    } catch (...) {
-        SetSelection(anchor, caret, false);
-        throw;
     }
-    SetSelection(anchor, caret, false);
     ClearUndo();
 }
 

@@ -80,14 +80,14 @@ TControlHost::TControlHost(QWidget* parent) : QAbstractScrollArea(parent) {
             [this](int action) { ScrollAction(TScrollBarKind::Vertical, action); });
     connect(horizontalScrollBar(), &QScrollBar::sliderReleased, this, [this] {
         if (!control_) return;
-        control_->Scroll(TScrollBarKind::Horizontal, SB_THUMBPOSITION,
+        events_->Scroll(TScrollBarKind::Horizontal, SB_THUMBPOSITION,
                          horizontalScrollBar()->sliderPosition());
-        control_->Scroll(TScrollBarKind::Horizontal, SB_ENDSCROLL, 0);
+        events_->Scroll(TScrollBarKind::Horizontal, SB_ENDSCROLL, 0);
     });
     connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [this] {
         if (!control_) return;
-        control_->Scroll(TScrollBarKind::Vertical, SB_THUMBPOSITION, verticalScrollBar()->sliderPosition());
-        control_->Scroll(TScrollBarKind::Vertical, SB_ENDSCROLL, 0);
+        events_->Scroll(TScrollBarKind::Vertical, SB_THUMBPOSITION, verticalScrollBar()->sliderPosition());
+        events_->Scroll(TScrollBarKind::Vertical, SB_ENDSCROLL, 0);
     });
     caretTimer_ = new QTimer(this);
     connect(caretTimer_, &QTimer::timeout, this, [this] {
@@ -97,19 +97,29 @@ TControlHost::TControlHost(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 TControlHost::~TControlHost() {
-    if (control_) control_->AttachHost(nullptr);
+    if (control_) events_->AttachHost(nullptr);
 }
 
 void TControlHost::SetControl(TControlEvents* control) {
     if (control_ == control) return;
-    if (control_) control_->AttachHost(nullptr);
+    if (control_) events_->AttachHost(nullptr);
     control_ = control;
+    events_.reset();
     if (control_) {
-        control_->AttachHost(this);
+        events_ = std::make_unique<TGuardedEvents>(*this, *control_);
+        events_->AttachHost(this);
         QSize s = viewport()->size();
-        control_->Resize(s.width(), s.height());
+        events_->Resize(s.width(), s.height());
     }
     Invalidate(nullptr);
+}
+
+bool TControlHost::Guard(const std::function<void()>& action) {
+    if (!events_) {
+        action();
+        return true;
+    }
+    return events_->Guard().Run(action);
 }
 
 int32_t TControlHost::Dpi() const {
@@ -388,7 +398,7 @@ void TControlHost::SetTimer(int32_t id, uint32_t milliseconds) {
     if (!t) {
         t = new QTimer(this);
         connect(t, &QTimer::timeout, this, [this, id] {
-            if (control_) control_->Timer(id);
+            if (control_) events_->Timer(id);
         });
     }
     t->start(static_cast<int>(milliseconds));
@@ -432,7 +442,7 @@ QImage TControlHost::Snapshot() {
         QRect r = dirty_.boundingRect();
         dirty_ = QRegion();
         inPaint_ = true;
-        control_->Paint(*buffer_, TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+        events_->Paint(*buffer_, TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
         inPaint_ = false;
     }
     return buffer_->Image().copy();
@@ -446,7 +456,7 @@ void TControlHost::paintEvent(QPaintEvent* event) {
         QRect r = dirty_.boundingRect();
         dirty_ = QRegion();
         inPaint_ = true;
-        control_->Paint(*buffer_, TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+        events_->Paint(*buffer_, TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
         inPaint_ = false;
     }
     const QImage& image = buffer_->Image();
@@ -464,7 +474,7 @@ void TControlHost::resizeEvent(QResizeEvent* event) {
     QSize s = viewport()->size();
     if (buffer_ && buffer_->Size() == TSize{std::max(1, s.width()), std::max(1, s.height())}) return;
     EnsureBuffer();
-    if (control_) control_->Resize(s.width(), s.height());
+    if (control_) events_->Resize(s.width(), s.height());
     Invalidate(nullptr);
 }
 
@@ -472,64 +482,64 @@ void TControlHost::keyPressEvent(QKeyEvent* event) {
     if (!control_) return QAbstractScrollArea::keyPressEvent(event);
     const uint16_t vk = VirtualKeyFromQt(event->key(), event->modifiers());
     const TShiftState shift = ShiftFromQt(event->modifiers());
-    bool handled = vk != 0 && control_->KeyDown(vk, shift);
+    bool handled = vk != 0 && events_->KeyDown(vk, shift);
     event->accept();
     if (handled) return;
     // Alt chords make no characters, as menu keys do not type.
     if ((shift & scAlt) && !(shift & scCtrl)) return;
     switch (vk) {
         case VK_RETURN:
-            control_->KeyPress((shift & scCtrl) ? 10 : 13);
+            events_->KeyPress((shift & scCtrl) ? 10 : 13);
             return;
         case VK_TAB:
-            control_->KeyPress(9);
+            events_->KeyPress(9);
             return;
         case VK_BACK:
-            control_->KeyPress(8);
+            events_->KeyPress(8);
             return;
         case VK_ESCAPE:
-            control_->KeyPress(27);
+            events_->KeyPress(27);
             return;
         default:
             break;
     }
     for (QChar ch : event->text()) {
         uint8_t b = ToAnsiChar(ch);
-        if (b != 0 && b != 127) control_->KeyPress(b);
+        if (b != 0 && b != 127) events_->KeyPress(b);
     }
 }
 
 void TControlHost::keyReleaseEvent(QKeyEvent* event) {
     if (!control_) return QAbstractScrollArea::keyReleaseEvent(event);
     const uint16_t vk = VirtualKeyFromQt(event->key(), event->modifiers());
-    if (vk) control_->KeyUp(vk, ShiftFromQt(event->modifiers()));
+    if (vk) events_->KeyUp(vk, ShiftFromQt(event->modifiers()));
     event->accept();
 }
 
 void TControlHost::mousePressEvent(QMouseEvent* event) {
     if (!control_) return;
     QPoint p = event->position().toPoint();
-    control_->MouseDown(ButtonOf(event->button()), ShiftFromQt(event->modifiers(), event->buttons()), p.x(),
+    events_->MouseDown(ButtonOf(event->button()), ShiftFromQt(event->modifiers(), event->buttons()), p.x(),
                         p.y());
 }
 
 void TControlHost::mouseMoveEvent(QMouseEvent* event) {
     if (!control_) return;
     QPoint p = event->position().toPoint();
-    control_->MouseMove(ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
+    events_->MouseMove(ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
 }
 
 void TControlHost::mouseReleaseEvent(QMouseEvent* event) {
     if (!control_) return;
     QPoint p = event->position().toPoint();
-    control_->MouseUp(ButtonOf(event->button()), ShiftFromQt(event->modifiers(), event->buttons()), p.x(),
+    events_->MouseUp(ButtonOf(event->button()), ShiftFromQt(event->modifiers(), event->buttons()), p.x(),
                       p.y());
 }
 
 void TControlHost::mouseDoubleClickEvent(QMouseEvent* event) {
     if (!control_) return;
     QPoint p = event->position().toPoint();
-    control_->DoubleClick(ButtonOf(event->button()),
+    events_->DoubleClick(ButtonOf(event->button()),
                           ShiftFromQt(event->modifiers(), event->buttons()) | ssDouble, p.x(), p.y());
 }
 
@@ -539,24 +549,24 @@ void TControlHost::wheelEvent(QWheelEvent* event) {
     int delta = event->angleDelta().y();
     event->accept();
     if (delta == 0 ||
-        control_->MouseWheel(delta, ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y()))
+        events_->MouseWheel(delta, ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y()))
         return;
     // Without a wheel handler of its own the control scrolls three rows per notch.
     int lines = std::max(1, std::abs(delta) / 40);
     for (int i = 0; i < lines; ++i)
-        control_->Scroll(TScrollBarKind::Vertical, delta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
-    control_->Scroll(TScrollBarKind::Vertical, SB_ENDSCROLL, 0);
+        events_->Scroll(TScrollBarKind::Vertical, delta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+    events_->Scroll(TScrollBarKind::Vertical, SB_ENDSCROLL, 0);
 }
 
 void TControlHost::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
-    if (control_) control_->FocusIn();
+    if (control_) events_->FocusIn();
     UpdateCaretArea();
 }
 
 void TControlHost::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
-    if (control_) control_->FocusOut();
+    if (control_) events_->FocusOut();
     UpdateCaretArea();
 }
 
@@ -582,7 +592,7 @@ void TControlHost::dragMoveEvent(QDragMoveEvent* event) {
     }
     if (!control_ || !data->hasText()) return event->ignore();
     QPoint p = event->position().toPoint();
-    TDropEffect e = control_->DragOver(ToAnsi(data->text()),
+    TDropEffect e = events_->DragOver(ToAnsi(data->text()),
                                        ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
     if (e == TDropEffect::None) return event->ignore();
     event->setDropAction(e == TDropEffect::Move && (event->possibleActions() & Qt::MoveAction)
@@ -592,7 +602,7 @@ void TControlHost::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void TControlHost::dragLeaveEvent(QDragLeaveEvent* event) {
-    if (control_) control_->DragLeave();
+    if (control_) events_->DragLeave();
     event->accept();
 }
 
@@ -604,26 +614,26 @@ void TControlHost::dropEvent(QDropEvent* event) {
         for (const QUrl& url : data->urls())
             if (url.isLocalFile()) paths.push_back(ToFileName(url.toLocalFile()));
         if (!paths.empty()) {
-            control_->FilesDropped(paths, p.x(), p.y());
+            events_->FilesDropped(paths, p.x(), p.y());
             event->acceptProposedAction();
             return;
         }
     }
     if (!control_ || !data->hasText()) return event->ignore();
     TDropEffect e =
-        control_->Drop(ToAnsi(data->text()), ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
+        events_->Drop(ToAnsi(data->text()), ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
     if (e == TDropEffect::None) return event->ignore();
     event->setDropAction(e == TDropEffect::Move ? Qt::MoveAction : Qt::CopyAction);
     event->accept();
 }
 
 bool TControlHost::focusNextPrevChild(bool next) {
-    if (control_ && (control_->DlgCode() & (DLGC_WANTTAB | DLGC_WANTALLKEYS))) return false;
+    if (control_ && (events_->DlgCode() & (DLGC_WANTTAB | DLGC_WANTALLKEYS))) return false;
     return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
 bool TControlHost::viewportEvent(QEvent* event) {
-    if (event->type() == QEvent::Leave && control_) control_->MouseLeave();
+    if (event->type() == QEvent::Leave && control_) events_->MouseLeave();
     return QAbstractScrollArea::viewportEvent(event);
 }
 
@@ -631,7 +641,7 @@ void TControlHost::ScrollAction(TScrollBarKind bar, int action) {
     if (!control_) return;
     QScrollBar* sb = bar == TScrollBarKind::Horizontal ? horizontalScrollBar() : verticalScrollBar();
     TScrollCode code = CodeOfAction(action);
-    control_->Scroll(bar, code, sb->sliderPosition());
+    events_->Scroll(bar, code, sb->sliderPosition());
 }
 
 }  // namespace tintora::qt

@@ -5,10 +5,12 @@
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
 #include <QRect>
+#include <functional>
 #include <map>
 #include <memory>
 
 #include "platform/control_events.h"
+#include "platform/event_guard.h"
 #include "platform/host_window.h"
 #include "platform/qt/painter_surface.h"
 
@@ -37,6 +39,10 @@ public:
     QMenu* PopupMenu() const { return popup_; }
     // Where MessageBox dialogs of the control appear; by default the host's window.
     QWidget* DialogParent() { return window(); }
+    // Runs an action of the shell on the control (a menu command) through the same guard as
+    // the window's events; false when it failed (the error has been shown). Without a control
+    // the action runs unguarded.
+    bool Guard(const std::function<void()>& action);
 
     // ---- THostWindow
     TSize ClientSize() override;
@@ -106,6 +112,8 @@ private:
     int32_t Dpi() const;
 
     TControlEvents* control_ = nullptr;
+    // The control behind the guard: every event goes through here, never to control_ directly.
+    std::unique_ptr<TGuardedEvents> events_;
     QMenu* popup_ = nullptr;
     std::unique_ptr<TImageSurface> buffer_;
     std::unique_ptr<TImageSurface> measure_;

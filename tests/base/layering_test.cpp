@@ -1,4 +1,7 @@
 // The core builds without any toolkit: no file below platform/qt may include a Qt header.
+// (That no layer includes one above it is checked by the build itself: each layer library
+// sees only its own folder and those below, and ctest's layering_upward_include_fails builds
+// a text-layer file that includes the control and expects the compile to fail.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,7 +17,11 @@ TEST(Layering, CoreIncludesNoQtHeader) {
     std::vector<std::string> offenders;
     for (const char* layer : layers) {
         fs::path dir = fs::path(TINTORA_SOURCE_DIR) / layer;
-        if (!fs::exists(dir)) continue;
+        // A folder that went missing (renamed, moved) would otherwise pass unseen.
+        if (!fs::is_directory(dir)) {
+            ADD_FAILURE() << "layer folder missing: " << layer;
+            continue;
+        }
         for (const auto& entry : fs::recursive_directory_iterator(dir)) {
             if (!entry.is_regular_file()) continue;
             std::string rel = fs::relative(entry.path(), TINTORA_SOURCE_DIR).string();
@@ -25,5 +32,5 @@ TEST(Layering, CoreIncludesNoQtHeader) {
                 if (std::regex_search(line, qtInclude)) offenders.push_back(rel + ": " + line);
         }
     }
-    EXPECT_TRUE(offenders.empty()) << offenders.front();
+    EXPECT_TRUE(offenders.empty()) << (offenders.empty() ? "" : offenders.front());
 }

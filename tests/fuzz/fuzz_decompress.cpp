@@ -16,12 +16,8 @@ namespace {
 void TryDecompress(const std::vector<uint8_t>& container) {
     TMemoryStream in(container);
     TMemoryStream out;
-    TCompressor c;
-    c.SetUseStreams(true);
-    c.SetInputStream(&in);
-    c.SetOutputStream(&out);
     try {
-        int32_t n = c.Decompress();
+        int32_t n = Unpack(in, out);
         if (n != static_cast<int32_t>(out.Size())) std::abort();
     } catch (const Exception&) {
     }
@@ -30,17 +26,10 @@ void TryDecompress(const std::vector<uint8_t>& container) {
 void RoundTrip(const uint8_t* data, size_t size, uint8_t mode) {
     TMemoryStream in(data, size);
     TMemoryStream packed;
-    TCompressor c;
-    c.SetUseStreams(true);
-    c.SetMode(mode);
-    c.SetInputStream(&in);
-    c.SetOutputStream(&packed);
-    c.Compress();
+    Pack(in, packed, mode);
     packed.SetPosition(0);
     TMemoryStream out;
-    c.SetInputStream(&packed);
-    c.SetOutputStream(&out);
-    c.Decompress();
+    Unpack(packed, out);
     if (out.Size() != static_cast<int64_t>(size) || (size && std::memcmp(out.Memory(), data, size) != 0))
         std::abort();
 }

@@ -33,12 +33,7 @@ std::vector<uint8_t> Value(const uint8_t* data, size_t size) {
     out.WriteUInt16((data[0] & 2) ? 50 : 51);
     out.WriteInt32(static_cast<int32_t>(size - 1));
     TMemoryStream in(data + 1, size - 1);
-    TCompressor c;
-    c.SetUseStreams(true);
-    c.SetMode(cmoBlock);
-    c.SetInputStream(&in);
-    c.SetOutputStream(&out);
-    c.Compress();
+    Pack(in, out, cmoBlock);
     return out.Data();
 }
 

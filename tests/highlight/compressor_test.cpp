@@ -19,12 +19,7 @@ namespace {
 Bytes Pack(const Bytes& data, uint8_t mode, int32_t* returned = nullptr) {
     TMemoryStream in(data);
     TMemoryStream out;
-    TCompressor c;
-    c.SetUseStreams(true);
-    c.SetMode(mode);
-    c.SetInputStream(&in);
-    c.SetOutputStream(&out);
-    int32_t n = c.Compress();
+    int32_t n = tintora::Pack(in, out, mode);
     if (returned) *returned = n;
     return out.Data();
 }
@@ -32,11 +27,7 @@ Bytes Pack(const Bytes& data, uint8_t mode, int32_t* returned = nullptr) {
 Bytes Unpack(const Bytes& container, int32_t* returned = nullptr) {
     TMemoryStream in(container);
     TMemoryStream out;
-    TCompressor c;
-    c.SetUseStreams(true);
-    c.SetInputStream(&in);
-    c.SetOutputStream(&out);
-    int32_t n = c.Decompress();
+    int32_t n = tintora::Unpack(in, out);
     if (returned) *returned = n;
     return out.Data();
 }
@@ -245,11 +236,7 @@ TEST(CompressorContainer, ReadsOnlyItsOwnBytesFromAStream) {
         TMemoryStream out;
         out.WriteBuffer("head", 4);
         in.SetPosition(2);
-        TCompressor c;
-        c.SetUseStreams(true);
-        c.SetInputStream(&in);
-        c.SetOutputStream(&out);
-        EXPECT_EQ(c.Decompress(), 5000);
+        EXPECT_EQ(tintora::Unpack(in, out), 5000);
         EXPECT_EQ(in.Position(), static_cast<int64_t>(2 + packed.size())) << int{mode};
         EXPECT_EQ(Bytes(out.Data().begin() + 4, out.Data().end()), input);
     }
@@ -260,11 +247,7 @@ TEST(CompressorContainer, CompressCodesFromTheCurrentPosition) {
     TMemoryStream in(input);
     in.SetPosition(4);
     TMemoryStream out;
-    TCompressor c;
-    c.SetUseStreams(true);
-    c.SetInputStream(&in);
-    c.SetOutputStream(&out);
-    c.Compress();
+    tintora::Pack(in, out, cmoBlock);
     EXPECT_EQ(Unpack(out.Data()), Bytes(input.begin() + 4, input.end()));
 }
 
@@ -382,13 +365,8 @@ public:
 };
 
 std::string CompressError(TStream& in, TStream& out, uint8_t mode) {
-    TCompressor c;
-    c.SetUseStreams(true);
-    c.SetMode(mode);
-    c.SetInputStream(&in);
-    c.SetOutputStream(&out);
     try {
-        c.Compress();
+        tintora::Pack(in, out, mode);
     } catch (const ECompressorException& e) {
         return e.what();
     }
@@ -411,11 +389,7 @@ TEST(CompressorStreams, ShortReadAndWriteAreReported) {
 
     TMemoryStream packed(Pack(TextLike(100), cmoBlock));
     LyingStream sink;
-    TCompressor c;
-    c.SetUseStreams(true);
-    c.SetInputStream(&packed);
-    c.SetOutputStream(&sink);
-    EXPECT_THROW(c.Decompress(), ECompressorException);
+    EXPECT_THROW(tintora::Unpack(packed, sink), ECompressorException);
 }
 
 class CompressorFiles : public ::testing::Test {

@@ -17,11 +17,7 @@ std::vector<uint8_t> Value(const TTintEditParser& p) {
 std::vector<uint8_t> Unpack(const std::vector<uint8_t>& value) {
     TMemoryStream in(std::vector<uint8_t>(value.begin() + 6, value.end()));
     TMemoryStream out;
-    TCompressor c;
-    c.SetUseStreams(true);
-    c.SetInputStream(&in);
-    c.SetOutputStream(&out);
-    c.Decompress();
+    tintora::Unpack(in, out);
     return out.Data();
 }
 
@@ -31,12 +27,7 @@ std::vector<uint8_t> Pack(uint16_t version, const std::vector<uint8_t>& inner) {
     out.WriteUInt16(version);
     out.WriteInt32(static_cast<int32_t>(inner.size()));
     TMemoryStream in(inner);
-    TCompressor c;
-    c.SetUseStreams(true);
-    c.SetMode(cmoBlock);
-    c.SetInputStream(&in);
-    c.SetOutputStream(&out);
-    c.Compress();
+    tintora::Pack(in, out, cmoBlock);
     return out.Data();
 }
 

@@ -1,0 +1,114 @@
+// The control's window events other than the mouse: attaching to a host, size, focus, keys,
+// timers and drops, and the recovery after an event failed half way.
+#include <algorithm>
+
+#include "control/tint_edit.h"
+#include "parser/settings.h"
+#include "text/text_editor.h"
+#include "text/undo_stack.h"
+
+namespace tintora {
+
+void TCustomTintEdit::AttachHost(THostWindow* host) {
+    host_ = host;
+    if (!host_) return;
+    metrics_.Invalidate();
+    bool h = scrollBars_ == TScrollBars::Horizontal || scrollBars_ == TScrollBars::Both;
+    bool v = scrollBars_ == TScrollBars::Vertical || scrollBars_ == TScrollBars::Both;
+    host_->ShowScrollBar(TScrollBarKind::Horizontal, h);
+    host_->ShowScrollBar(TScrollBarKind::Vertical, v);
+    host_->AcceptFiles(HasOption(smoProcessDroppedFiles));
+    TSize size = host_->ClientSize();
+    Resize(size.Width, size.Height);
+}
+
+void TCustomTintEdit::Resize(int32_t width, int32_t height) {
+    metrics_.SetClient(width, height);
+    EnsureMetrics();
+    AddChange(ckView);
+    InvalidateAll();
+    UpdateScrollBars();
+    Change();
+}
+
+void TCustomTintEdit::FocusIn() {
+    if (focused_) return;
+    focused_ = true;
+    if (!store_->Empty()) MarkRowsForRepaint(0, store_->RowCount());
+    InvalidateAll();
+}
+
+void TCustomTintEdit::FocusOut() {
+    if (!focused_) return;
+    focused_ = false;
+    mouse_.SetSelecting(false);
+    if (host_) {
+        host_->DestroyCaret();
+        host_->SetCapture(false);
+    }
+    // Repaint every row so that HideSelection takes effect.
+    if (!store_->Empty()) MarkRowsForRepaint(0, store_->RowCount());
+    InvalidateAll();
+}
+
+bool TCustomTintEdit::KeyDown(uint16_t key, keys::TShiftState shift) {
+    if (OnKeyDown) OnKeyDown(*this, key, shift);
+    return false;
+}
+
+void TCustomTintEdit::KeyPress(uint8_t ch) {
+    if (!host_ || !host_->Enabled()) return;
+    if (OnKeyPress) OnKeyPress(*this, ch);
+}
+
+void TCustomTintEdit::KeyUp(uint16_t /*key*/, keys::TShiftState /*shift*/) {}
+
+uint32_t TCustomTintEdit::DlgCode() {
+    uint32_t code = DLGC_WANTARROWS | DLGC_WANTCHARS;
+    if (wantTab_) code |= DLGC_WANTTAB;
+    return code;
+}
+
+void TCustomTintEdit::Timer(int32_t /*id*/) {}
+
+TDropEffect TCustomTintEdit::DragOver(const std::string& /*text*/, keys::TShiftState /*shift*/, int32_t /*x*/,
+                                      int32_t /*y*/) {
+    return TDropEffect::None;
+}
+
+void TCustomTintEdit::DragLeave() {}
+
+TDropEffect TCustomTintEdit::Drop(const std::string& /*text*/, keys::TShiftState /*shift*/, int32_t /*x*/,
+                                  int32_t /*y*/) {
+    return TDropEffect::None;
+}
+
+void TCustomTintEdit::FilesDropped(const std::vector<std::string>& /*paths*/, int32_t /*x*/, int32_t /*y*/) {}
+
+void TCustomTintEdit::Recover() noexcept {
+    // The guard calls this while it reports a failure: nothing may escape from here.
+    mouse_.Cancel();
+    loading_ = false;
+    metrics_.Invalidate();
+    fullRepaint_ = true;
+    try {
+        // A group a failed command left open would swallow the next edits into its undo step.
+        if (TUndoStack* log = store_->UndoStack(); log && log->Grouping()) editor_->CloseGroup(log->GroupCode());
+    } catch (...) {
+        // A log that cannot be closed cannot be trusted to fit the text either.
+        editor_->ClearUndo();
+    }
+    const int32_t length = store_->CharCount();
+    if (sel_.End() > length) sel_.Set(sel_.Anchor(), sel_.Caret(), length);
+    scroller_.ClampTopRow(store_->RowCount());
+    rowCountSeen_ = store_->RowCount();
+    if (!host_) return;
+    try {
+        host_->SetCapture(false);
+        if (redraw_ && !updateLock_) host_->Invalidate(nullptr);
+    } catch (...) {
+        // The next paint of the window draws everything anyway (fullRepaint_).
+    }
+}
+
+}  // namespace tintora

@@ -1,0 +1,142 @@
+// The row renderer with no control and no window: a text store and a settings block drawn onto
+// the recording surface, as printing will draw onto a page.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "control/row_renderer.h"
+#include "parser/settings.h"
+#include "platform/recording_surface.h"
+#include "text/text_store.h"
+
+namespace tintora::testing {
+namespace {
+
+constexpr int32_t kRow = 17;   // the recording surface's cell height 16, + 1
+constexpr int32_t kCell = 8;   // its fixed-pitch character width
+constexpr TRect kPage{0, 0, 400, 5 * kRow};
+
+class RowRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        settings.SetOptionWord(settings.OptionWord() | OptionMask(smoLineNumbers) | OptionMask(smoShowGutter));
+        settings.SetGutterWidth(34);
+        settings.SetLeftMargin(2);
+        store.Insert(0, "ab\tc\rxy\rz");  // rows "ab\tc\r", "xy\r", "z"
+        metrics.SetClient(kPage.Width(), kPage.Height());
+        metrics.SetTextLeft(TextLeftOf(settings));
+        metrics.Measure(surface, BaseFontOf(settings));
+        surface.Clear();
+    }
+
+    void Render(TRenderMode mode, const TRenderView& view = {}) {
+        renderer.Render(surface, kPage, mode, store, settings, metrics, view);
+    }
+
+    // The texts drawn on each row band, in order.
+    std::map<int32_t, std::vector<std::string>> TextsByRow() const {
+        std::map<int32_t, std::vector<std::string>> out;
+        for (const TDrawCall& c : surface.CallsOf(TDrawKind::Text)) out[c.Y / kRow].push_back(c.Text);
+        return out;
+    }
+
+    TSM_Settings settings;
+    TTextStore store;
+    TViewMetrics metrics;
+    TRowRenderer renderer;
+    TRecordingSurface surface{TSize{400, 5 * kRow}};
+};
+
+TEST_F(RowRendererTest, APrinterPageGetsEveryRowAndLeavesTheMarksAlone) {
+    for (TLineNode* r = store.First(); r; r = r->next) r->flags &= ~(kRowRepaint | kRowRescan);
+    Render(TRenderMode::Printer);
+    using Rows = std::map<int32_t, std::vector<std::string>>;
+    EXPECT_EQ(TextsByRow(), (Rows{{0, {"ab  c"}}, {1, {"xy"}}, {2, {"z"}}}));
+    const int32_t left = TextLeftOf(settings);
+    EXPECT_EQ(left, 36);
+    EXPECT_EQ(surface.CallsOf(TDrawKind::Text).front().X, left);
+    for (TLineNode* r = store.First(); r; r = r->next) EXPECT_EQ(r->flags & kRowRepaint, 0u);
+    // Below the text the page is filled to its bottom.
+    int fills = 0;
+    for (const TDrawCall& c : surface.CallsOf(TDrawKind::FillRect))
+        if (c.Rect.Left == left && c.Rect.Right == kPage.Right && c.Rect.Top >= 3 * kRow) ++fills;
+    EXPECT_EQ(fills, 2);
+}
+
+TEST_F(RowRendererTest, TheScreenDrawsOnlyMarkedRowsAndClearsTheirMarks) {
+    for (TLineNode* r = store.First(); r; r = r->next) r->flags &= ~(kRowRepaint | kRowRescan);
+    store.RowAt(1)->flags |= kRowRepaint;
+    Render(TRenderMode::Screen);
+    using Rows = std::map<int32_t, std::vector<std::string>>;
+    EXPECT_EQ(TextsByRow(), (Rows{{1, {"xy"}}}));
+    EXPECT_EQ(store.RowAt(1)->flags & kRowRepaint, 0u);
+    surface.Clear();
+    Render(TRenderMode::Screen);
+    EXPECT_TRUE(surface.CallsOf(TDrawKind::Text).empty());
+}
+
+TEST_F(RowRendererTest, TheSelectionSplitsRunsAndColoursThePastEndRest) {
+    TRenderView view;
+    view.selectionShown = true;
+    view.selStart = 1;  // from "b" over the first row's line end into "x"
+    view.selEnd = 6;
+    Render(TRenderMode::Printer, view);
+    std::vector<TDrawCall> calls = surface.CallsOf(TDrawKind::Text);
+    ASSERT_GE(calls.size(), 4u);
+    EXPECT_EQ(calls[0].Text, "a");
+    EXPECT_EQ(calls[0].BkColor, settings.StyleBackground(0));
+    EXPECT_EQ(calls[1].Text, "b  c");
+    EXPECT_EQ(calls[1].X, 36 + kCell);
+    EXPECT_EQ(calls[1].BkColor, clHighlight);  // the settings ask for the system colour
+    EXPECT_EQ(calls[2].Text, "x");
+    EXPECT_EQ(calls[2].BkColor, clHighlight);
+    EXPECT_EQ(calls[3].Text, "y");
+    EXPECT_EQ(calls[3].BkColor, settings.StyleBackground(0));
+    bool restSelected = false;
+    for (const TDrawCall& c : surface.CallsOf(TDrawKind::FillRect))
+        if (c.Rect == TRect{36 + 5 * kCell, 0, kPage.Right, kRow}) restSelected = c.Color == clHighlight;
+    EXPECT_TRUE(restSelected);
+}
+
+TEST_F(RowRendererTest, GutterNumbersTheLinesFromTheTopRow) {
+    TRenderView view;
+    view.topRow = 1;
+    Render(TRenderMode::Printer, view);
+    std::vector<std::string> numbers;
+    for (const TDrawCall& c : surface.CallsOf(TDrawKind::DrawSurface))
+        for (const TDrawCall& s : c.SourceCalls)
+            if (s.Kind == TDrawKind::Text) numbers.push_back(s.Text);
+    EXPECT_EQ(numbers, (std::vector<std::string>{"2", "3"}));
+}
+
+TEST_F(RowRendererTest, ADraggedMarginLineIsDrawnWhereTheMouseHasIt) {
+    settings.SetOptionWord(settings.OptionWord() | OptionMask(smoShowRMargin));
+    settings.SetRightMargin(20);
+    auto linesAt = [&](int32_t column) {
+        int n = 0;
+        for (const TDrawCall& c : surface.CallsOf(TDrawKind::Line))
+            if (c.X == 36 + column * kCell && c.X2 == c.X) ++n;
+        return n;
+    };
+    Render(TRenderMode::Printer);
+    EXPECT_EQ(linesAt(20), 5);
+    surface.Clear();
+    TRenderView view;
+    view.rightMarginColumn = 12;
+    Render(TRenderMode::Printer, view);
+    EXPECT_EQ(linesAt(20), 0);
+    EXPECT_EQ(linesAt(12), 5);
+}
+
+TEST_F(RowRendererTest, ADisabledViewDrawsOnGrey) {
+    TRenderView view;
+    view.enabled = false;
+    Render(TRenderMode::Printer, view);
+    for (const TDrawCall& c : surface.CallsOf(TDrawKind::Text)) EXPECT_EQ(c.BkColor, RGB(0xC0, 0xC0, 0xC0));
+}
+
+}  // namespace
+}  // namespace tintora::testing
