@@ -2,7 +2,6 @@
 #include "languages/builtin_languages.h"
 
 #include <array>
-#include <cctype>
 
 #include "base/stream.h"
 #include "parser/tintedit_parser.h"
@@ -61,7 +60,9 @@ const std::array<TBuiltinLanguage, 11>& Table() {
 
 std::string Lower(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // ASCII only, whatever the process locale: the lists and names are Windows-1252 bytes.
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
 
