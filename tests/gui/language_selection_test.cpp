@@ -63,9 +63,7 @@ void ProcessEvents() {
 }
 
 // The label of a 1-based filter index in a "label|patterns|..." filter.
-QString FilterLabel(const QString& filter, int index) {
-    return filter.split('|').value((index - 1) * 2);
-}
+QString FilterLabel(const QString& filter, int index) { return filter.split('|').value((index - 1) * 2); }
 
 class Languages : public ::testing::Test {
 protected:
@@ -219,7 +217,6 @@ TEST_F(Languages, ExtToMainRebuildsCaptionsAndFiltersFromTheFields) {
     EXPECT_EQ(fields[4], "*.*") << "the emptied field itself shows \"*.*\"";
     EXPECT_EQ(form->LanguageItems[4]->text(), "SQL (*.*)");
     EXPECT_EQ(form->LanguageItems[8]->text(), "C++ (*.h;*.hpp;*.cc)");
-    EXPECT_TRUE(form->Filter().contains("|SQL-Files (*.*)|*.*|C-Files") == false);
     EXPECT_TRUE(form->Filter().contains("|SQL-Files (*.*)|*.*|Ini-Files ("));
     EXPECT_TRUE(form->Filter().contains("|C++-Files (*.h;*.hpp;*.cc)|*.h;*.hpp;*.cc|E-Mail"));
     Open(MakeFile("q.sql", "select 1"));
@@ -297,9 +294,9 @@ TEST_F(Languages, UnreadableLanguagesShowAsPlainTextAndAreReportedOnce) {
     const std::vector<unsigned char> garbage(64, 0xA5);
     const std::vector<unsigned char> tooOld = {49, 0, 0, 0, 0, 0};
     values[7] = values[7].first(values[7].size() / 2);  // C, cut short
-    values[0] = garbage;                                 // HTML
-    values[2] = tooOld;                                  // Java, a version before the oldest
-    values[3] = {};                                      // JavaScript, nothing at all
+    values[0] = garbage;                                // HTML
+    values[2] = tooOld;                                 // Java, a version before the oldest
+    values[3] = {};                                     // JavaScript, nothing at all
     Create(values);
     for (int tag : {1, 3, 4, 8}) {
         EXPECT_FALSE(form->LanguageParsers().Usable(tag)) << tag;

@@ -16,8 +16,8 @@ const TBuiltinLanguage& Lang(int tag) { return BuiltinLanguages()[tag - 1]; }
 TEST(ExtensionLists, DefaultsAndCaptionsAsShipped) {
     const TExtensionLists lists = DefaultExtensionLists();
     const char* const captions[kBuiltinLanguageCount] = {
-        "HTML (*.htm;*.html)", "Pascal (*.pas)", "Java (*.jav;*.java)",  "JavaScrip (*.js)",
-        "SQL (*.sql)",         "IniFiles (*.ini)", "VisualBasic (*.vb)", "C (*.c)",
+        "HTML (*.htm;*.html)", "Pascal (*.pas)",      "Java (*.jav;*.java)", "JavaScrip (*.js)",
+        "SQL (*.sql)",         "IniFiles (*.ini)",    "VisualBasic (*.vb)",  "C (*.c)",
         "C++ (*.h)",           "EMailScript (*.ems)", "PlainText (*.txt)"};
     for (int tag = 1; tag <= kBuiltinLanguageCount; ++tag)
         EXPECT_EQ(LanguageCaption(Lang(tag), lists[tag - 1]), captions[tag - 1]) << tag;
@@ -61,8 +61,14 @@ TEST(ExtensionLists, DefaultExtensionIsTheFirstEntryWithoutStarDot) {
         const char* list;
         const char* ext;
     } cases[] = {
-        {"*.htm;*.html", "htm"}, {"*.h", "h"},      {"*.*", "*"},       {"", ""},
-        {"htm;*.html", "htm"},   {"*.tar.gz", "tar.gz"}, {";*.c", ""}, {"a*.b*.c", "abc"},
+        {"*.htm;*.html", "htm"},
+        {"*.h", "h"},
+        {"*.*", "*"},
+        {"", ""},
+        {"htm;*.html", "htm"},
+        {"*.tar.gz", "tar.gz"},
+        {";*.c", ""},
+        {"a*.b*.c", "abc"},
         // A single pass: "*." closing up behind a removed one stays.
         {"**..", "*."},
     };
@@ -75,8 +81,8 @@ TEST(ExtensionLists, ExtensionTestFollowsTheLists) {
         const char* ext;
         std::vector<int> tags;
     } cases[] = {
-        {".c", {8}},     {".HTML", {1}}, {".Htm", {1}}, {".ems", {10}}, {".h", {9}},
-        {".doc", {}},    {"", {}},       {".", {}},     {"c", {}},      {".txt", {11}},
+        {".c", {8}},  {".HTML", {1}}, {".Htm", {1}}, {".ems", {10}}, {".h", {9}},
+        {".doc", {}}, {"", {}},       {".", {}},     {"c", {}},      {".txt", {11}},
     };
     for (const Case& c : cases) EXPECT_EQ(LanguagesForExtension(defaults, c.ext), c.tags) << c.ext;
 
