@@ -21,6 +21,7 @@
 #include "control/edit_messages.h"
 #include "control/tint_edit.h"
 #include "control/tint_edit_strings.h"
+#include "languages/extension_lists.h"
 #include "platform/qt/ansi.h"
 #include "platform/qt/control_host.h"
 #include "platform/settings_store.h"
@@ -48,17 +49,6 @@ QString ExtractFileExt(const QString& path) {
     return path.mid(dot);
 }
 
-QString BuildFilter(const std::array<QString, kLanguageCount>& lists) {
-    QString f = QStringLiteral("Alle Dateien (*.*)|*.*|");
-    for (const auto& lang : kLanguages) {
-        const QString& list = lists[lang.Tag - 1];
-        if (list.isEmpty()) continue;
-        f += QString::fromUtf8(lang.FilterPrefix.data(), static_cast<int>(lang.FilterPrefix.size())) + list +
-             QStringLiteral(")|") + list + '|';
-    }
-    return f;
-}
-
 template <typename F>
 bool TForm1::Guard(F&& f) {
     try {
@@ -76,16 +66,18 @@ bool TForm1::Guard(F&& f) {
 }
 
 TForm1::TForm1(TSettingsStore& settings, TFormDialogs& dialogs, QWidget* parent)
+    : TForm1(settings, dialogs, BuiltinLanguageValues(), parent) {}
+
+TForm1::TForm1(TSettingsStore& settings, TFormDialogs& dialogs, const TLanguageValues& languages,
+               QWidget* parent)
     : QMainWindow(parent), Registry(settings), dialogs_(dialogs) {
     InstallGermanTranslations();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tintora"));
-    for (const auto& lang : kLanguages)
-        extLists_[lang.Tag - 1] =
-            QString::fromUtf8(lang.DefaultExt.data(), static_cast<int>(lang.DefaultExt.size()));
-    filter_ = BuildFilter(extLists_);
     move(282, 230);
     resize(696, 481);
+    languages_ = std::make_unique<TLanguageParsers>(languages);
+    for (int tag = 1; tag <= kLanguageCount; ++tag) SetLanguageParser(tag, languages_->ForLanguage(tag));
     CreateControl();
     CreateMenus();
     CreateStatusBar();
@@ -135,6 +127,8 @@ void TForm1::CreateControl() {
     TintEdit1->SetSelTextColor(clWhite);
     TintEdit1->SetSelTextBack(0x6A240A);
     TintEdit1->SetActiveParser(1);
+    // The form's design: plain text in the first slot, before the settings of the last session.
+    TintEdit1->SetParser1(parsers_[kPlainTextTag - 1]);
 
     TintEdit1->OnChange = [this](TCustomTintEdit&) { TintEdit1Change(); };
     TintEdit1->OnTextChange = [this](TCustomTintEdit&, int32_t, int32_t) { TintEdit1TextChange(); };
@@ -350,8 +344,14 @@ void TForm1::FormCreate() {
     // The unnamed document at start-up is the one "Neu" makes: Save as proposes the same name,
     // filter and extension.
     saveFileName_ = kUnnamed;
+    // The extension lists of the options, so that captions, filters and the default extension of
+    // the first Save as follow them from the start.
+    TExtensionFields lists = DefaultExtensionFields();
+    ReadExtensionFields(Registry, lists);
+    ExtToMain(*this, lists);
     PlainText1->setChecked(true);
-    syntax(PlainText1, kPlainTextTag);
+    saveFilterIndex_ = kPlainTextTag + 1;
+    saveDefaultExt_ = qt::FromAnsi(DefaultExtension(qt::ToAnsi(extLists_[kPlainTextTag - 1])));
     ShowCounts();
 }
 
@@ -365,6 +365,8 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FormShow() {
+    // A language that could not be read is reported once, over the window; it shows as plain text.
+    if (!languages_->Errors().isEmpty()) dialogs_.ShowError(this, languages_->Errors().join('\n'));
     if (arguments_.isEmpty()) return;
     QFileInfo info(arguments_.first());
     if (!info.isFile()) return;
@@ -508,14 +510,13 @@ void TForm1::LastDocsClick(QAction* sender) {
 }
 
 void TForm1::CheckSyntax(const QString& ext) {
-    const QString wanted = '*' + ext.toLower();
-    for (const auto& lang : kLanguages) {
-        const QStringList entries = extLists_[lang.Tag - 1].toLower().split(';');
-        if (entries.contains(wanted)) {
-            QAction* item = LanguageItems[lang.Tag - 1];
-            item->setChecked(true);
-            syntax(item, lang.Tag);
-        }
+    TExtensionLists lists;
+    for (int i = 0; i < kLanguageCount; ++i) lists[i] = qt::ToAnsi(extLists_[i]);
+    // Every matching language is applied in turn: the last one listing the extension wins.
+    for (int tag : LanguagesForExtension(lists, qt::ToAnsi(ext))) {
+        QAction* item = LanguageItems[tag - 1];
+        item->setChecked(true);
+        syntax(item, tag);
     }
 }
 
@@ -524,7 +525,10 @@ void TForm1::syntax(QAction* item, int tag) {
     const int32_t wrapColumn = TintEdit1->WrapAtColumn();
     const bool wordWrap = TintEdit1->WordWrap();
     if (item) item->setChecked(true);
-    if (TTintEditParser* parser = parsers_[tag - 1]) {
+    {
+        // Without a parser the control falls back to its own settings, the design's plain look,
+        // rather than keep the colours of the language before.
+        TTintEditParser* parser = parsers_[tag - 1];
         TSMOptions o = TintEdit1->Options();
         o.Exclude(smoLineNumbers);
         TintEdit1->SetOptions(o);
@@ -532,13 +536,15 @@ void TForm1::syntax(QAction* item, int tag) {
         o = TintEdit1->Options();
         o.Include(smoLineNumbers);
         o.Exclude(smoShowRMargin);
+        // The parser's settings know nothing of "Steuerzeichen zeigen"; the display keeps to
+        // the check mark rather than contradict it.
+        o.Set(smoShowAllChars, Steuerzeichenzeigen1->isChecked());
         TintEdit1->SetOptions(o);
         TintEdit1->SetWrapAtColumn(wrapColumn);
         TintEdit1->SetWordWrap(wordWrap);
     }
     saveFilterIndex_ = tag + 1;
-    QString first = extLists_[tag - 1].split(';').first();
-    saveDefaultExt_ = first.remove(QStringLiteral("*."));
+    saveDefaultExt_ = qt::FromAnsi(DefaultExtension(qt::ToAnsi(extLists_[tag - 1])));
 }
 
 void TForm1::Neu1Click() {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/form_dialogs.h"
+#include "app/language_selection.h"
 #include "app/language_table.h"
 
 class QAction;
@@ -37,12 +38,17 @@ class TForm1 : public QMainWindow {
 public:
     // The settings store and the dialogs are not owned; they must outlive the window.
     TForm1(TSettingsStore& settings, TFormDialogs& dialogs, QWidget* parent = nullptr);
+    // With the languages read from the given values instead of the built-in ones.
+    TForm1(TSettingsStore& settings, TFormDialogs& dialogs, const TLanguageValues& languages,
+           QWidget* parent = nullptr);
     ~TForm1() override;
 
     // The first argument of the command line, opened when the window is first shown.
     void SetCommandLine(const QStringList& arguments) { arguments_ = arguments; }
     // The parser component of a language (tag 1 .. 11); nullptr leaves the language without one.
     void SetLanguageParser(int tag, TTintEditParser* parser);
+    // The eleven parser components read at start-up.
+    const TLanguageParsers& LanguageParsers() const { return *languages_; }
     // The extension list of a language, as the options keep it ("*.htm;*.html").
     void SetExtensionList(int tag, const QString& list);
     QString ExtensionList(int tag) const;
@@ -167,6 +173,7 @@ private:
     bool Guard(F&& f);
 
     TFormDialogs& dialogs_;
+    std::unique_ptr<TLanguageParsers> languages_;
     QStringList arguments_;
     QString fileName_;
     QString openFileName_;
@@ -182,7 +189,5 @@ private:
 
 // The extension of a path with its leading dot, "" when the file name has none.
 QString ExtractFileExt(const QString& path);
-// "Alle Dateien (*.*)|*.*|" followed by the filter entry of each language with a list.
-QString BuildFilter(const std::array<QString, kLanguageCount>& lists);
 
 }  // namespace tintora::app

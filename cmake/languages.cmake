@@ -33,6 +33,7 @@ endforeach()
 
 add_library(tintora_languages STATIC
   ${CMAKE_SOURCE_DIR}/languages/builtin_languages.cpp
+  ${CMAKE_SOURCE_DIR}/languages/extension_lists.cpp
   ${TINTORA_LANGUAGE_SOURCES})
 target_link_libraries(tintora_languages PUBLIC tintora_parser)
 target_include_directories(tintora_languages PUBLIC ${CMAKE_SOURCE_DIR})

@@ -2,9 +2,10 @@
 #include "languages/builtin_languages.h"
 
 #include <array>
-#include <cctype>
+#include <vector>
 
 #include "base/stream.h"
+#include "languages/extension_lists.h"
 #include "parser/tintedit_parser.h"
 
 // The compiled values, one generated source per script.
@@ -61,7 +62,9 @@ const std::array<TBuiltinLanguage, 11>& Table() {
 
 std::string Lower(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // ASCII only, whatever the process locale: the lists and names are Windows-1252 bytes.
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
 
@@ -99,11 +102,9 @@ bool ExtensionListMatches(std::string_view list, std::string_view ext) {
 }
 
 const TBuiltinLanguage& LanguageForFile(std::string_view path) {
-    const std::string ext = FileExtension(path);
-    const TBuiltinLanguage* chosen = &PlainTextLanguage();
-    for (const TBuiltinLanguage& l : Table())
-        if (ExtensionListMatches(l.DefaultExtensions, ext)) chosen = &l;
-    return *chosen;
+    // The shell's test on the shipped lists: the last language listing the extension wins.
+    const std::vector<int> tags = LanguagesForExtension(DefaultExtensionLists(), FileExtension(path));
+    return tags.empty() ? PlainTextLanguage() : Table()[tags.back() - 1];
 }
 
 void LoadBuiltinLanguage(TTintEditParser& parser, const TBuiltinLanguage& language) {

@@ -472,9 +472,10 @@ TEST_F(MainForm, MenuItemsHaveTheirCaptionsKeysAndStartStates) {
 TEST_F(MainForm, LanguageMenuHasElevenRadioItemsWithPlainTextChecked) {
     const QList<QAction*> items = form->SyntaxHighlighting1->actions();
     ASSERT_EQ(items.size(), 11);
-    EXPECT_EQ(items[0]->text(), "HTML (*.htm,*.html)");
-    EXPECT_EQ(items[3]->text(), "JavaScript (*.js)");
-    EXPECT_EQ(items[9]->text(), "EMailScript ");
+    // The captions come from the extension lists at start-up, not from the design.
+    EXPECT_EQ(items[0]->text(), "HTML (*.htm;*.html)");
+    EXPECT_EQ(items[3]->text(), "JavaScrip (*.js)");
+    EXPECT_EQ(items[9]->text(), "EMailScript (*.ems)");
     EXPECT_EQ(items[10]->text(), "PlainText (*.txt)");
     for (QAction* a : items) EXPECT_TRUE(a->isCheckable());
     EXPECT_TRUE(form->LanguageGroup->isExclusive());
