@@ -112,8 +112,9 @@ void TRestyler::TextChanged(int32_t start, int32_t extent) {
     // A scan that stands after the edit goes on where it is; one the edit reaches into is
     // started again from the edit, and what it still had to do is kept as work of its own.
     if (scan_.active && (start < scan_.rowStart || running_)) {
-        scan_.active = false;
-        AddPending(moved(scan_.rowStart), true);
+        DropScan(moved(scan_.rowStart), moved(scan_.startOffset));
+    } else if (scan_.active) {
+        scan_.startOffset = moved(scan_.startOffset);
     }
     AddPending(start, false);
 }
@@ -197,10 +198,7 @@ TRestyledRows TRestyler::Run(const TBudget& budget) {
 
     rowsDone_ = 0;
     interrupted_ = false;
-    if (scan_.active && !(sameOwner && ResumeCheck())) {
-        scan_.active = false;
-        AddPending(scan_.rowStart, true);
-    }
+    if (scan_.active && !(sameOwner && ResumeCheck())) DropScan(scan_.rowStart, scan_.startOffset);
     for (;;) {
         if (!scan_.active) {
             if (pending_.empty()) break;
@@ -215,6 +213,14 @@ TRestyledRows TRestyler::Run(const TBudget& budget) {
         if (interrupted_ || !done) break;
     }
     return rows;
+}
+
+void TRestyler::DropScan(int32_t rowStart, int32_t startOffset) {
+    // What the scan still had to do becomes work of its own: the row it stood at, and the
+    // row it was started for when it had not got there yet.
+    scan_.active = false;
+    AddPending(rowStart, true);
+    if (startOffset > rowStart) AddPending(startOffset, true);
 }
 
 bool TRestyler::ResumeCheck() {
@@ -236,7 +242,7 @@ bool TRestyler::StartNext() {
 
         TScan& s = scan_;
         s.active = true;
-        s.mustReach = at.start + at.row->length;
+        s.startOffset = at.start;
         s.rewindGuard = -1;
         s.contextOpen = false;
         s.bytes.clear();
@@ -400,7 +406,7 @@ bool TRestyler::Continue(const TBudget& budget, TRestyledRows& rows) {
                     store_.SetStyles(row, fresh);
             }
             const bool marked = (row->flags & kRowRestyleMark) != 0;
-            const bool first = s.rowStart < s.mustReach;
+            const bool first = s.rowStart <= s.startOffset;
             // A row that ends inside a token has a construct going on past its end.
             const bool continuing = s.pos > rowEnd || parser_->IsContinuing();
             row->flags = (row->flags & ~(kRowRescan | kRowRestyleMark)) | kRowRepaint;

@@ -152,7 +152,7 @@ private:
         int32_t rowIndex = 0;
         int32_t rowStart = 0;
         int32_t pos = 0;           // where the next token starts
-        int32_t mustReach = 0;     // rows starting before this offset are scanned regardless
+        int32_t startOffset = 0;   // in the row the scan was started for: rows up to it are scanned regardless
         int32_t rewindGuard = -1;  // no rewind to a context unless a token ends past this
         bool contextOpen = false;
         int32_t contextStart = 0;
@@ -168,6 +168,7 @@ private:
     // Goes on with the scan; false when it paused on the budget.
     bool Continue(const TBudget& budget, TRestyledRows& rows);
     bool ResumeCheck();
+    void DropScan(int32_t rowStart, int32_t startOffset);
     void Finish(bool atEnd);
     bool Spent(const TBudget& budget, bool checkClock) const;
     void AddPending(int32_t offset, bool forced);
