@@ -245,8 +245,7 @@ bool TRestyler::StartNext() {
         s.startOffset = at.start;
         s.rewindGuard = -1;
         s.contextOpen = false;
-        s.bytes.clear();
-        s.head = 0;
+        s.head = s.used = 0;
 
         // Restart point: in the row before, the nearest character whose token may start a scan,
         // then back to the first character of that token's run.
@@ -312,7 +311,11 @@ bool TRestyler::StartNext() {
         s.pos = pos;
         s.restartToken = token;
         // The characters of the restart row before the restart point keep their bytes.
-        if (pos > rowStart) s.bytes.assign(row->styles, row->styles + (pos - rowStart));
+        if (pos > rowStart) {
+            s.used = static_cast<size_t>(pos - rowStart);
+            if (s.bytes.size() < s.used) s.bytes.resize(s.used);
+            std::memcpy(s.bytes.data(), row->styles, s.used);
+        }
         parser_->ResetState(token);
         return true;
     }
@@ -325,9 +328,9 @@ void TRestyler::Finish(bool atEnd) {
         pending_.clear();
     else
         DropPendingBefore(scan_.rowStart);
-    scan_.bytes.clear();
-    scan_.bytes.shrink_to_fit();
-    scan_.head = 0;
+    // A long token may have grown the buffer far; keep only an everyday size.
+    if (scan_.bytes.size() > (1u << 20)) std::vector<uint8_t>().swap(scan_.bytes);
+    scan_.head = scan_.used = 0;
     parser_->ResetState(scan_.restartToken);
 }
 
@@ -360,8 +363,9 @@ bool TRestyler::Continue(const TBudget& budget, TRestyledRows& rows) {
             end = std::min(end, count);
             const size_t from = s.head + static_cast<size_t>(start - s.rowStart);
             const size_t to = s.head + static_cast<size_t>(end - s.rowStart);
-            if (s.bytes.size() < to) s.bytes.resize(to);
+            if (s.bytes.size() < to) s.bytes.resize(std::max<size_t>({to, 2 * s.bytes.size(), 4096}));
             std::memset(s.bytes.data() + from, token, to - from);
+            s.used = std::max(s.used, to);
             if (listener_) {
                 listener_->TokenSeen(token, start, end);
                 if (interrupted_) return true;
@@ -414,10 +418,7 @@ bool TRestyler::Continue(const TBudget& budget, TRestyledRows& rows) {
             ++rowsDone_;
             wrote = true;
             s.head += length;
-            if (s.head >= s.bytes.size()) {
-                s.bytes.clear();
-                s.head = 0;
-            }
+            if (s.head >= s.used) s.head = s.used = 0;
             TLineNode* next = row->next;
             s.rowStart = rowEnd;
             if (!next) {

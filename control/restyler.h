@@ -157,8 +157,9 @@ private:
         bool contextOpen = false;
         int32_t contextStart = 0;
         int restartToken = 0;
-        std::vector<uint8_t> bytes;  // new bytes from rowStart on, from index head
+        std::vector<uint8_t> bytes;  // new bytes from rowStart on: [head, used)
         size_t head = 0;
+        size_t used = 0;
     };
 
     TRestyledRows Run(const TBudget& budget);
