@@ -206,6 +206,7 @@ TRestyledRows TRestyler::Run(const TBudget& budget) {
             if (Spent(budget, true)) break;
             if (!StartNext()) break;
         }
+        if (budget.limitRow >= 0 && scan_.rowIndex > budget.limitRow) break;
         running_ = true;
         const bool done = Continue(budget, rows);
         running_ = false;
