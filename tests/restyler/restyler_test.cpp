@@ -544,6 +544,39 @@ TEST_F(Doubles, AHandlerThatRestylesOrEditsFromInsideAScanDoesNotBreakIt) {
     }
 }
 
+TEST_F(Doubles, APausedScanGoesOnWithTheParsersStateUnlessAnotherScanUsedIt) {
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += "abc\r";
+    Load(text);
+    TRestyledRows rows = restyler_.RestyleSlice(10, 0);
+    EXPECT_EQ(rows.first, 0);
+    EXPECT_EQ(rows.last, 9);
+    EXPECT_EQ(parser_.resets, std::vector<int>{0});
+    parser_.starts.clear();
+    rows = restyler_.RestyleSlice(10, 0);
+    EXPECT_EQ(rows.first, 10);
+    EXPECT_EQ(rows.last, 19);
+    EXPECT_EQ(parser_.resets, std::vector<int>{0});  // no restart
+    EXPECT_EQ(parser_.starts.front(), 40);
+
+    // Another store scanned with the same parser: the paused scan starts again from a restart
+    // point before where it stood.
+    TTextStore other;
+    other.Insert(0, "xyz\r");
+    TRestyler otherRun(other);
+    otherRun.SetParser(&parser_);
+    otherRun.TextLoaded();
+    otherRun.Restyle();
+    parser_.resets.clear();
+    parser_.starts.clear();
+    restyler_.Restyle();
+    ASSERT_FALSE(parser_.resets.empty());
+    EXPECT_EQ(parser_.starts.front(), 79);  // the CR ending row 19
+    EXPECT_FALSE(restyler_.Pending());
+    EXPECT_EQ(AllStyles(store_).size(), text.size());
+    for (uint8_t b : AllStyles(store_)) EXPECT_NE(b, 0xEE);
+}
+
 TEST_F(Doubles, AnEmptiedTextLeavesNothingToDo) {
     Load("abc\r");
     store_.Delete(0, 4);
