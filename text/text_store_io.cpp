@@ -1,8 +1,15 @@
 // The text store's reading side: text extraction, writing, loading, columns and lines.
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <new>
+
+#if __has_include(<unistd.h>)
+#include <unistd.h>
+#endif
 
 #include "base/exceptions.h"
 #include "base/format.h"
@@ -66,35 +73,127 @@ int64_t TTextStore::WriteText(TStream& stream, TSaveFormat format, int32_t start
     return written;
 }
 
+namespace {
+
+constexpr size_t kLoadBlock = 4u << 20;  // memory block for loaded rows
+constexpr size_t kReadBlock = 1u << 20;  // bytes read from the stream at a time
+
+// The most memory one load may take for its rows: three quarters of the machine's memory. The
+// system hands out address space it cannot back, so a text far larger than memory (a file of
+// hundreds of millions of empty lines) would be killed by the system rather than fail; this
+// turns it into an ordinary out-of-memory error.
+size_t LoadBudget() {
+    static const size_t budget = [] {
+        size_t total = 0;
+#if defined(_SC_PHYS_PAGES) && defined(_SC_PAGESIZE)
+        const long pages = sysconf(_SC_PHYS_PAGES);
+        const long page = sysconf(_SC_PAGESIZE);
+        if (pages > 0 && page > 0) total = static_cast<size_t>(pages) * static_cast<size_t>(page);
+#endif
+        return total ? total / 4 * 3 : SIZE_MAX;
+    }();
+    return budget;
+}
+
+}  // namespace
+
+void* TTextStore::BlockAlloc(size_t size) {
+    size = (size + 7) & ~size_t{7};
+    if (static_cast<size_t>(blockEnd_ - blockPos_) < size) {
+        const size_t bytes = std::max(kLoadBlock, size);
+        if (blockBytes_ + bytes > LoadBudget()) throw std::bad_alloc();
+        void* block = std::malloc(bytes);
+        if (!block) throw std::bad_alloc();
+        try {
+            blocks_.push_back(block);
+        } catch (...) {
+            std::free(block);
+            throw;
+        }
+        blockBytes_ += bytes;
+        blockPos_ = static_cast<char*>(block);
+        blockEnd_ = blockPos_ + bytes;
+    }
+    void* at = blockPos_;
+    blockPos_ += size;
+    return at;
+}
+
+void TTextStore::FreeBlocks() {
+    for (void* b : blocks_) std::free(b);
+    blocks_.clear();
+    blocks_.shrink_to_fit();
+    blockPos_ = blockEnd_ = nullptr;
+    blockBytes_ = 0;
+}
+
+size_t TTextStore::AppendLoadedRows(const char* chars, size_t length, bool final) {
+    size_t pos = 0;
+    bool continuation = last_ && !last_->EndsInCR();
+    int32_t longest = longestRow_;
+    while (pos < length) {
+        const size_t rest = length - pos;
+        size_t take = std::min<size_t>(rest, kMaxRowLength);
+        if (const void* cr = std::memchr(chars + pos, kCR, take))
+            take = static_cast<size_t>(static_cast<const char*>(cr) - (chars + pos)) + 1;
+        else if (take == rest && rest < static_cast<size_t>(kMaxRowLength) && !final)
+            break;  // the row goes on in the next block
+        void* mem = BlockAlloc(sizeof(TLineNode) + take + 1);
+        auto* row = new (mem) TLineNode;
+        row->text = reinterpret_cast<char*>(row + 1);
+        std::memcpy(row->text, chars + pos, take);
+        row->text[take] = 0;
+        row->length = static_cast<uint16_t>(take);
+        row->capacity = static_cast<uint16_t>(take);
+        row->storage = kRowInBlock;
+        row->flags = kRowRepaint | kRowRescan;
+        if (std::memchr(row->text, 9, take)) row->flags |= kRowHasTab;
+        row->marks = continuation ? kMarkContinuation : 0;
+        continuation = row->text[take - 1] != kCR;
+        row->prev = last_;
+        (last_ ? last_->next : first_) = row;
+        last_ = row;
+        if (order_.empty() || groups_[order_.back()].rows >= kGroupRows) NewGroup(order_.size());
+        GroupAdd(row, order_.back());
+        ++rowCount_;
+        charCount_ += static_cast<int32_t>(take);
+        longest = std::max<int32_t>(longest, static_cast<int32_t>(take));
+        pos += take;
+    }
+    longestRow_ = longest;
+    return pos;
+}
+
 void TTextStore::LoadFromStream(TStream& stream) {
     try {
         Clear();
-        // Read block by block; the normaliser keeps a CR that ends one block so that an LF
-        // starting the next one joins it. Each block is normalised straight behind the text of
-        // an unfinished last row and cut into rows from there.
+        // Read in large blocks and normalise in place; the normaliser keeps a CR that ends one
+        // block so that an LF starting the next one joins it. Rows are cut straight from the
+        // block; an unfinished last row moves to the front and the next block is read behind it.
+        // The stream is read to its end whatever size it claimed, so a file that grows or
+        // shrinks meanwhile still gives a whole, consistent text.
         TTextNormaliser normaliser;
-        char in[kBlockSize];
-        std::unique_ptr<char[]> joined(new char[kMaxRowLength + kBlockSize]);
+        std::unique_ptr<char[]> buffer(new char[kMaxRowLength + kReadBlock]);
+        char* const buf = buffer.get();
+        size_t keep = 0;
         for (;;) {
-            size_t got = stream.Read(in, sizeof in);
+            const size_t got = stream.Read(buf + keep, kReadBlock);
             if (got == 0) break;
-            CheckRoom(got);
-            TLineNode* open = last_ && !last_->EndsInCR() ? last_ : nullptr;
-            const size_t keep = open ? open->length : 0;
-            if (open) std::memcpy(joined.get(), open->text, keep);
-            const size_t n = normaliser.Feed(in, got, joined.get() + keep);
-            if (n == 0) continue;
-            const int32_t oldCount = charCount_;
-            if (open)
-                Splice(open->prev, nullptr, rowCount_ - 1, charCount_ - static_cast<int32_t>(keep), joined.get(),
-                       keep + n, open);
-            else
-                Splice(last_, nullptr, rowCount_, charCount_, joined.get(), n, nullptr);
-            charCount_ += static_cast<int32_t>(n);
-            bookmarks_.Shift(static_cast<int32_t>(n), oldCount);
+            const size_t n = normaliser.Feed(buf + keep, got, buf + keep);
+            CheckRoom(keep + n);
+            const size_t total = keep + n;
+            const size_t used = AppendLoadedRows(buf, total, false);
+            keep = total - used;
+            std::memmove(buf, buf + used, keep);
         }
+        if (keep) AppendLoadedRows(buf, keep, true);
     } catch (const std::bad_alloc&) {
+        // Never leave half a text behind that could be saved over the file.
+        Clear();
         throw ETintEdit("Not enough memory for operation");
+    } catch (...) {
+        Clear();
+        throw;
     }
 }
 

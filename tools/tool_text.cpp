@@ -1,6 +1,12 @@
 // tintora-tool: loading an input file the way the editor control loads text.
 #include "tools/tool_text.h"
 
+#include <climits>
+#include <new>
+
+#include "base/exceptions.h"
+#include "text/text_normaliser.h"
+
 namespace tintora::tool {
 
 std::unique_ptr<TTextStore> LoadTextStore(const std::string& path) {
@@ -9,6 +15,31 @@ std::unique_ptr<TTextStore> LoadTextStore(const std::string& path) {
     return store;
 }
 
-std::string LoadText(const std::string& path) { return LoadTextStore(path)->Text(); }
+std::string LoadText(const std::string& path) {
+    // The characters the store would hold, read straight into one string and normalised in
+    // place: the searches need only this one copy of the file.
+    std::unique_ptr<TStream> file = TTextStore::OpenForReading(path);
+    constexpr size_t kPiece = 1u << 20;
+    std::string text;
+    try {
+        const int64_t size = file->Size();
+        if (size > 0 && size < INT32_MAX) text.reserve(static_cast<size_t>(size));
+        TTextNormaliser normaliser;
+        size_t used = 0;
+        for (;;) {
+            if (text.size() < used + kPiece) text.resize(used + kPiece);
+            const size_t got = file->Read(text.data() + used, kPiece);
+            if (got == 0) break;
+            used += normaliser.Feed(text.data() + used, got, text.data() + used);
+            // Offsets are 32-bit, as in the control.
+            if (used > static_cast<size_t>(INT32_MAX) - 1) throw ETintEdit("Not enough memory for operation");
+        }
+        text.resize(used);
+        text.shrink_to_fit();
+    } catch (const std::bad_alloc&) {
+        throw ETintEdit("Not enough memory for operation");
+    }
+    return text;
+}
 
 }  // namespace tintora::tool
