@@ -96,8 +96,7 @@ void TTextStore::ResetLongestRow() {
 
 int32_t TTextStore::LogicalLineCount() const {
     int32_t lines = 0;
-    for (TLineNode* r = first_; r; r = r->next)
-        if (r->EndsInCR()) ++lines;
+    for (uint32_t id : order_) lines += groups_[id].lines;
     if (last_ && !last_->EndsInCR()) ++lines;
     return lines;
 }
@@ -305,6 +304,7 @@ void TTextStore::GroupAdd(TLineNode* row, uint32_t g) {
     if (group.rows == 0 || !row->prev || row->prev->group != g) group.first = row;
     ++group.rows;
     group.chars += row->length;
+    group.lines += row->EndsInCR() ? 1 : 0;
     Touch(g);
 }
 
@@ -313,6 +313,7 @@ void TTextStore::GroupRemove(TLineNode* row) {
     TRowGroup& group = groups_[g];
     --group.rows;
     group.chars -= row->length;
+    group.lines -= row->EndsInCR() ? 1 : 0;
     if (group.first == row) group.first = group.rows > 0 ? row->next : nullptr;
     if (group.rows == 0) ++deadGroups_;
     Touch(g);
@@ -333,6 +334,7 @@ void TTextStore::GroupBalance(uint32_t g) {
     uint32_t cur = g;
     groups_[g].rows = 0;
     groups_[g].chars = 0;
+    groups_[g].lines = 0;
     int32_t inCur = 0;
     while (left > 0) {
         if (inCur == kGroupRows && left > kGroupRows / 2) {
@@ -343,6 +345,7 @@ void TTextStore::GroupBalance(uint32_t g) {
         r->group = cur;
         ++groups_[cur].rows;
         groups_[cur].chars += r->length;
+        groups_[cur].lines += r->EndsInCR() ? 1 : 0;
         ++inCur;
         --left;
         r = r->next;
@@ -369,11 +372,13 @@ void TTextStore::EnsurePrefix() {
     validPrefix_ = std::min(validPrefix_, rowsBefore_.empty() ? size_t{0} : rowsBefore_.size() - 1);
     rowsBefore_.resize(order_.size() + 1);
     charsBefore_.resize(order_.size() + 1);
-    rowsBefore_[0] = charsBefore_[0] = 0;
+    linesBefore_.resize(order_.size() + 1);
+    rowsBefore_[0] = charsBefore_[0] = linesBefore_[0] = 0;
     for (size_t k = validPrefix_; k < order_.size(); ++k) {
         groups_[order_[k]].order = static_cast<uint32_t>(k);
         rowsBefore_[k + 1] = rowsBefore_[k] + groups_[order_[k]].rows;
         charsBefore_[k + 1] = charsBefore_[k] + groups_[order_[k]].chars;
+        linesBefore_[k + 1] = linesBefore_[k] + groups_[order_[k]].lines;
     }
     validPrefix_ = order_.size();
 }
@@ -386,6 +391,7 @@ void TTextStore::ClearIndex() {
     order_.shrink_to_fit();
     rowsBefore_.clear();
     charsBefore_.clear();
+    linesBefore_.clear();
     validPrefix_ = 0;
     deadGroups_ = 0;
 }
@@ -557,6 +563,7 @@ TLineNode* TTextStore::SplitRow(TLineNode* row, int32_t at) {
     (row->next ? row->next->prev : last_) = tail;
     row->next = tail;
     GroupChars(row, -tail->length);
+    groups_[row->group].lines -= tail->EndsInCR() ? 1 : 0;  // the CR moves on to the tail
     GroupAdd(tail, row->group);
     GroupBalance(row->group);
     ++rowCount_;
@@ -602,6 +609,7 @@ bool TTextStore::JoinWithNext(TLineNode* row) {
     else if (cache_.row != row) cache_ = {};
     GroupRemove(next);
     GroupChars(row, next->length);
+    groups_[row->group].lines += next->EndsInCR() ? 1 : 0;
     row->next = next->next;
     (next->next ? next->next->prev : last_) = row;
     FreeRow(next);

@@ -152,10 +152,19 @@ private:
     void ForEachPiece(int32_t start, int32_t end, TLineBreak form, Emit&& emit);
     static TLineNode* NewRow(const char* text, size_t length);
     static void FreeRow(TLineNode* row, bool freeObject = true);
-    // Loading: rows cut from normalised characters and appended in the load blocks. Returns
-    // the characters used; an unfinished last row is left over unless `final`.
-    size_t AppendLoadedRows(const char* chars, size_t length, bool final);
-    void* BlockAlloc(size_t size);
+    // Loading: the bytes are normalised and cut into rows in one pass, each row written
+    // straight into the load blocks behind its node. A row may stay open across reads.
+    struct TLoadState {
+        TLineNode* node = nullptr;  // the open row's node, not yet constructed
+        char* text = nullptr;
+        int32_t length = 0;
+        bool tab = false;
+        uint8_t pending = 0;  // the last byte was a CR (1) or an LF (2) that ended a row
+    };
+    void LoadBytes(const char* in, size_t size, TLoadState& st);
+    void StartLoadedRow(TLoadState& st);
+    void FinishLoadedRow(TLoadState& st);
+    void NewBlock(size_t atLeast);
     void FreeBlocks();
     // Replaces the rows between prev and next (both exclusive, null for the list ends) by rows
     // cut from `text`; the first new row takes over the marks, colours and object of `heir`.
@@ -171,6 +180,7 @@ private:
         TLineNode* first = nullptr;
         int32_t rows = 0;  // 0: the group is dead and waits to be dropped from the order
         int32_t chars = 0;
+        int32_t lines = 0;   // rows ending in CR
         uint32_t order = 0;  // position in order_
     };
     static constexpr int32_t kGroupRows = 1024;
@@ -220,6 +230,7 @@ private:
     std::vector<uint32_t> order_;  // group ids in text order
     std::vector<int32_t> rowsBefore_;   // rows before order_[k]; valid for k <= validPrefix_
     std::vector<int32_t> charsBefore_;  // characters before order_[k], likewise
+    std::vector<int32_t> linesBefore_;  // rows ending in CR before order_[k], likewise
     size_t validPrefix_ = 0;
     size_t deadGroups_ = 0;
     // Load blocks: rows made by loading live here until the text is cleared.
@@ -227,6 +238,7 @@ private:
     char* blockPos_ = nullptr;
     char* blockEnd_ = nullptr;
     size_t blockBytes_ = 0;
+    size_t blockSize_ = 0;  // the size of the next block; grows with the text
 };
 
 }  // namespace tintora

@@ -1,5 +1,6 @@
 // The text store's reading side: text extraction, writing, loading, columns and lines.
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,12 @@
 
 #if __has_include(<unistd.h>)
 #include <unistd.h>
+#endif
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 #include "base/exceptions.h"
@@ -75,8 +82,13 @@ int64_t TTextStore::WriteText(TStream& stream, TSaveFormat format, int32_t start
 
 namespace {
 
-constexpr size_t kLoadBlock = 4u << 20;  // memory block for loaded rows
-constexpr size_t kReadBlock = 1u << 20;  // bytes read from the stream at a time
+constexpr size_t kFirstBlock = 64u << 10;   // small texts take little
+constexpr size_t kLargestBlock = 32u << 20;  // blocks double up to this size
+constexpr size_t kHugePage = 2u << 20;
+constexpr size_t kReadBlock = 1u << 20;      // bytes read from the stream at a time
+// Room a row may need in a block: its node, 2047 characters, the NUL, and the slack the
+// 16-byte copies may write past the characters.
+constexpr size_t kRowRoom = sizeof(TLineNode) + kMaxRowLength + 1 + 16;
 
 // The most memory one load may take for its rows: three quarters of the machine's memory. The
 // system hands out address space it cannot back, so a text far larger than memory (a file of
@@ -95,28 +107,54 @@ size_t LoadBudget() {
     return budget;
 }
 
+// The number of leading bytes of p[0, n) that load as they are: every byte from 32 up.
+inline size_t OrdinaryRun(const char* p, size_t n) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i top = _mm_set1_epi8(31);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        // max(x, 31) == 31 exactly for the bytes below 32
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(x, top), top)));
+        if (mask) return i + static_cast<size_t>(std::countr_zero(mask));
+    }
+#endif
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if ((w - 0x2020202020202020ull) & ~w & 0x8080808080808080ull) break;
+    }
+    while (i < n && static_cast<uint8_t>(p[i]) >= 32) ++i;
+    return i;
+}
+
 }  // namespace
 
-void* TTextStore::BlockAlloc(size_t size) {
-    size = (size + 7) & ~size_t{7};
-    if (static_cast<size_t>(blockEnd_ - blockPos_) < size) {
-        const size_t bytes = std::max(kLoadBlock, size);
-        if (blockBytes_ + bytes > LoadBudget()) throw std::bad_alloc();
-        void* block = std::malloc(bytes);
-        if (!block) throw std::bad_alloc();
-        try {
-            blocks_.push_back(block);
-        } catch (...) {
-            std::free(block);
-            throw;
-        }
-        blockBytes_ += bytes;
-        blockPos_ = static_cast<char*>(block);
-        blockEnd_ = blockPos_ + bytes;
+void TTextStore::NewBlock(size_t atLeast) {
+    blockSize_ = blockSize_ ? std::min(blockSize_ * 2, kLargestBlock) : kFirstBlock;
+    const size_t bytes = std::max(blockSize_, atLeast);
+    if (blockBytes_ + bytes > LoadBudget()) throw std::bad_alloc();
+    void* block = nullptr;
+    if (bytes >= kHugePage && bytes % kHugePage == 0) {
+        // Large blocks on huge-page boundaries: the system can back them with huge pages, which
+        // spares most of the page faults of filling them.
+        block = std::aligned_alloc(kHugePage, bytes);
+#if defined(MADV_HUGEPAGE)
+        if (block) madvise(block, bytes, MADV_HUGEPAGE);
+#endif
+    } else {
+        block = std::malloc(bytes);
     }
-    void* at = blockPos_;
-    blockPos_ += size;
-    return at;
+    if (!block) throw std::bad_alloc();
+    try {
+        blocks_.push_back(block);
+    } catch (...) {
+        std::free(block);
+        throw;
+    }
+    blockBytes_ += bytes;
+    blockPos_ = static_cast<char*>(block);
+    blockEnd_ = blockPos_ + bytes;
 }
 
 void TTextStore::FreeBlocks() {
@@ -125,68 +163,93 @@ void TTextStore::FreeBlocks() {
     blocks_.shrink_to_fit();
     blockPos_ = blockEnd_ = nullptr;
     blockBytes_ = 0;
+    blockSize_ = 0;
 }
 
-size_t TTextStore::AppendLoadedRows(const char* chars, size_t length, bool final) {
-    size_t pos = 0;
-    bool continuation = last_ && !last_->EndsInCR();
-    int32_t longest = longestRow_;
-    while (pos < length) {
-        const size_t rest = length - pos;
-        size_t take = std::min<size_t>(rest, kMaxRowLength);
-        if (const void* cr = std::memchr(chars + pos, kCR, take))
-            take = static_cast<size_t>(static_cast<const char*>(cr) - (chars + pos)) + 1;
-        else if (take == rest && rest < static_cast<size_t>(kMaxRowLength) && !final)
-            break;  // the row goes on in the next block
-        void* mem = BlockAlloc(sizeof(TLineNode) + take + 1);
-        auto* row = new (mem) TLineNode;
-        row->text = reinterpret_cast<char*>(row + 1);
-        std::memcpy(row->text, chars + pos, take);
-        row->text[take] = 0;
-        row->length = static_cast<uint16_t>(take);
-        row->capacity = static_cast<uint16_t>(take);
-        row->storage = kRowInBlock;
-        row->flags = kRowRepaint | kRowRescan;
-        if (std::memchr(row->text, 9, take)) row->flags |= kRowHasTab;
-        row->marks = continuation ? kMarkContinuation : 0;
-        continuation = row->text[take - 1] != kCR;
-        row->prev = last_;
-        (last_ ? last_->next : first_) = row;
-        last_ = row;
-        if (order_.empty() || groups_[order_.back()].rows >= kGroupRows) NewGroup(order_.size());
-        GroupAdd(row, order_.back());
-        ++rowCount_;
-        charCount_ += static_cast<int32_t>(take);
-        longest = std::max<int32_t>(longest, static_cast<int32_t>(take));
-        pos += take;
+void TTextStore::StartLoadedRow(TLoadState& st) {
+    if (static_cast<size_t>(blockEnd_ - blockPos_) < kRowRoom) NewBlock(kRowRoom);
+    st.node = reinterpret_cast<TLineNode*>(blockPos_);
+    st.text = blockPos_ + sizeof(TLineNode);
+    st.length = 0;
+    st.tab = false;
+}
+
+void TTextStore::FinishLoadedRow(TLoadState& st) {
+    const int32_t take = st.length;
+    CheckRoom(static_cast<size_t>(take));
+    auto* row = new (st.node) TLineNode;
+    row->text = st.text;
+    row->text[take] = 0;
+    row->length = static_cast<uint16_t>(take);
+    row->capacity = static_cast<uint16_t>(take);
+    row->storage = kRowInBlock;
+    row->flags = st.tab ? kRowRepaint | kRowRescan | kRowHasTab : kRowRepaint | kRowRescan;
+    row->marks = last_ && !last_->EndsInCR() ? kMarkContinuation : 0;
+    row->prev = last_;
+    (last_ ? last_->next : first_) = row;
+    last_ = row;
+    if (order_.empty() || groups_[order_.back()].rows >= kGroupRows) NewGroup(order_.size());
+    GroupAdd(row, order_.back());
+    ++rowCount_;
+    charCount_ += take;
+    longestRow_ = std::max(longestRow_, take);
+    blockPos_ += (sizeof(TLineNode) + static_cast<size_t>(take) + 1 + 7) & ~size_t{7};
+    st.node = nullptr;
+}
+
+void TTextStore::LoadBytes(const char* in, size_t size, TLoadState& st) {
+    // The load rule: CR LF, LF CR and a lone LF become one CR, TAB and bytes from 32 up stay,
+    // other bytes below 32 become "."; a row ends after a CR or at 2047 characters.
+    size_t i = 0;
+    while (i < size) {
+        if (st.pending) {
+            const uint8_t c = static_cast<uint8_t>(in[i]);
+            const bool partner = st.pending == 1 ? c == 10 : c == 13;
+            st.pending = 0;
+            if (partner) {
+                ++i;
+                continue;
+            }
+        }
+        if (!st.node) StartLoadedRow(st);
+        const size_t room = static_cast<size_t>(kMaxRowLength - st.length);
+        const size_t run = OrdinaryRun(in + i, std::min(room, size - i));
+        std::memcpy(st.text + st.length, in + i, run);
+        st.length += static_cast<int32_t>(run);
+        i += run;
+        if (st.length == kMaxRowLength) {
+            FinishLoadedRow(st);
+            continue;
+        }
+        if (i >= size) break;
+        const uint8_t c = static_cast<uint8_t>(in[i++]);
+        if (c == 9) {
+            st.text[st.length++] = 9;
+            st.tab = true;
+        } else if (c == 13 || c == 10) {
+            st.text[st.length++] = kCR;
+            st.pending = c == 13 ? 1 : 2;
+            FinishLoadedRow(st);
+        } else {
+            st.text[st.length++] = '.';
+        }
     }
-    longestRow_ = longest;
-    return pos;
 }
 
 void TTextStore::LoadFromStream(TStream& stream) {
     try {
         Clear();
-        // Read in large blocks and normalise in place; the normaliser keeps a CR that ends one
-        // block so that an LF starting the next one joins it. Rows are cut straight from the
-        // block; an unfinished last row moves to the front and the next block is read behind it.
-        // The stream is read to its end whatever size it claimed, so a file that grows or
-        // shrinks meanwhile still gives a whole, consistent text.
-        TTextNormaliser normaliser;
-        std::unique_ptr<char[]> buffer(new char[kMaxRowLength + kReadBlock]);
-        char* const buf = buffer.get();
-        size_t keep = 0;
+        // Read in large pieces; the rows are cut and normalised straight into the load
+        // blocks. The stream is read to its end whatever size it claimed, so a file that grows
+        // or shrinks meanwhile still gives a whole, consistent text.
+        std::unique_ptr<char[]> buffer(new char[kReadBlock]);
+        TLoadState st;
         for (;;) {
-            const size_t got = stream.Read(buf + keep, kReadBlock);
+            const size_t got = stream.Read(buffer.get(), kReadBlock);
             if (got == 0) break;
-            const size_t n = normaliser.Feed(buf + keep, got, buf + keep);
-            CheckRoom(keep + n);
-            const size_t total = keep + n;
-            const size_t used = AppendLoadedRows(buf, total, false);
-            keep = total - used;
-            std::memmove(buf, buf + used, keep);
+            LoadBytes(buffer.get(), got, st);
         }
-        if (keep) AppendLoadedRows(buf, keep, true);
+        if (st.node && st.length > 0) FinishLoadedRow(st);
     } catch (const std::bad_alloc&) {
         // Never leave half a text behind that could be saved over the file.
         Clear();
@@ -252,7 +315,21 @@ int32_t TTextStore::IndexToColumn(const TLineNode* row, int32_t index) const {
 TLinePos TTextStore::RowToLine(int32_t row, int32_t column) {
     const int32_t target = std::max(row, 1) - 1;
     TLineCache c = lineCache_;
-    if (!c.row || c.index > target) c = {first_, 0, 1, 0};
+    if (!c.row || c.index > target || target - c.index > 2 * kGroupRows) {
+        if (first_) {
+            // From the start of the row's index group: the lines before it are counted there;
+            // the characters of its line before it are those of the continuation rows in front.
+            EnsurePrefix();
+            const int32_t at = std::min(target, rowCount_ - 1);
+            auto it = std::upper_bound(rowsBefore_.begin() + 1, rowsBefore_.end(), at);
+            const size_t k = static_cast<size_t>(it - (rowsBefore_.begin() + 1));
+            TLineNode* r = groups_[order_[k]].first;
+            c = {r, rowsBefore_[k], linesBefore_[k] + 1, 0};
+            for (const TLineNode* b = r->prev; b && !b->EndsInCR(); b = b->prev) c.chars += b->length;
+        } else {
+            c = {first_, 0, 1, 0};
+        }
+    }
     while (c.row && c.index < target) {
         if (c.row->EndsInCR()) {
             ++c.line;

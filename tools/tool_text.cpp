@@ -23,7 +23,7 @@ std::string LoadText(const std::string& path) {
     std::string text;
     try {
         const int64_t size = file->Size();
-        if (size > 0 && size < INT32_MAX) text.reserve(static_cast<size_t>(size));
+        if (size > 0 && size < INT32_MAX) text.reserve(static_cast<size_t>(size) + kPiece);
         TTextNormaliser normaliser;
         size_t used = 0;
         for (;;) {

@@ -392,12 +392,19 @@ TEST(TextStore, RowLookupsAgreeWithAWalkAfterRandomChanges) {
         ASSERT_TRUE(RowsAreSound(store)) << step;
         std::vector<const TLineNode*> rows;
         std::vector<int32_t> starts;
+        std::vector<TLinePos> lines;  // the logical line and its characters before each row
         int32_t start = 0;
+        TLinePos line;
         for (const TLineNode* r = store.First(); r; r = r->next) {
             rows.push_back(r);
             starts.push_back(start);
+            lines.push_back(line);
             start += r->length;
+            if (r->EndsInCR()) line = {line.line + 1, 1};
+            else line.character += r->length;
         }
+        const bool open = !rows.empty() && !rows.back()->EndsInCR();
+        ASSERT_EQ(store.LogicalLineCount(), line.line - 1 + (open ? 1 : 0)) << step;
         if (rows.empty()) return;
         for (int k = 0; k < 30; ++k) {
             const int32_t i = static_cast<int32_t>(rng() % rows.size());
@@ -409,6 +416,9 @@ TEST(TextStore, RowLookupsAgreeWithAWalkAfterRandomChanges) {
             ASSERT_EQ(p.row, rows[i]) << step << " offset " << offset;
             ASSERT_EQ(p.index, i) << step;
             ASSERT_EQ(p.start, starts[i]) << step;
+            const TLinePos l = store.RowToLine(i + 1, 1);
+            ASSERT_EQ(l.line, lines[i].line) << step << " row " << i;
+            ASSERT_EQ(l.character, lines[i].character) << step << " row " << i;
         }
     };
     for (int step = 0; step < 400; ++step) {
