@@ -41,19 +41,24 @@ def make_text(path, size):
             f.write(part)
             written += len(part)
 
-def best(args, rounds=3):
-    """Best wall time of a few runs, and the child's peak RSS (KiB) of the best run."""
-    result = None
+def best(args, rounds=5):
+    """Best CPU time (user + system) and wall time of a few runs, and the peak resident memory
+    (KiB) of the child. CPU time keeps the ratio fair on a busy machine."""
+    cpu = wall = None
+    rss = 0
+    code, err = 0, ""
     for _ in range(rounds):
         start = time.perf_counter()
         p = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         _, status, usage = os.wait4(p.pid, 0)
         elapsed = time.perf_counter() - start
-        p.returncode = os.waitstatus_to_exitcode(status)
+        code = os.waitstatus_to_exitcode(status)
         err = p.stderr.read().decode(errors="replace")
-        if result is None or elapsed < result[0]:
-            result = (elapsed, usage.ru_maxrss, p.returncode, err)
-    return result
+        c = usage.ru_utime + usage.ru_stime
+        cpu = c if cpu is None else min(cpu, c)
+        wall = elapsed if wall is None else min(wall, elapsed)
+        rss = max(rss, usage.ru_maxrss)
+    return cpu, wall, rss, code, err
 
 def warm(path):
     with open(path, "rb") as f:
@@ -68,14 +73,16 @@ def compare(label, path):
     gr = best(["grep", "-F", "-c", "xylophonic", path])
     fd = best([tool, "find", "xylophonic", path])
     mb = size / 1e6
-    print(f"{label}: {mb:.0f} MB")
-    print(f"  load   tintora-tool stats {st[0]:7.3f} s ({mb / st[0] / 1000:5.2f} GB/s)  wc -l {wc[0]:7.3f} s"
-          f"   ratio {st[0] / wc[0]:5.1f}x wc   peak memory {st[1] * 1024 / size:4.2f}x file")
-    print(f"  search tintora-tool find  {fd[0]:7.3f} s   grep -F {gr[0]:7.3f} s   ratio {fd[0] / gr[0]:5.1f}x grep"
-          f"   peak memory {fd[1] * 1024 / size:4.2f}x file")
+    print(f"{label}: {mb:.0f} MB (times: best CPU seconds, wall seconds in brackets)")
+    print(f"  load   tintora-tool stats {st[0]:6.3f} ({st[1]:6.3f}) = {mb / max(st[0], 1e-6) / 1000:5.2f} GB/s"
+          f"   wc -l {wc[0]:6.3f} ({wc[1]:6.3f})   ratio {st[0] / max(wc[0], 1e-3):5.1f}x wc"
+          f"   peak memory {st[2] * 1024 / size:4.2f}x file")
+    print(f"  search tintora-tool find  {fd[0]:6.3f} ({fd[1]:6.3f}) = {mb / max(fd[0], 1e-6) / 1000:5.2f} GB/s"
+          f"   grep -F {gr[0]:6.3f} ({gr[1]:6.3f})   ratio {fd[0] / max(gr[0], 1e-3):5.1f}x grep"
+          f"   peak memory {fd[2] * 1024 / size:4.2f}x file")
     for name, r in (("stats", st), ("find", fd)):
-        if r[2] not in (0, 1):
-            print(f"  {name} failed ({r[2]}): {r[3].strip()}")
+        if r[3] not in (0, 1):
+            print(f"  {name} failed ({r[3]}): {r[4].strip()}")
 
 text100 = os.path.join(work, "text100.txt")
 make_text(text100, 100_000_000)

@@ -34,8 +34,7 @@ std::string LoadText(const std::string& path) {
             // Offsets are 32-bit, as in the control.
             if (used > static_cast<size_t>(INT32_MAX) - 1) throw ETintEdit("Not enough memory for operation");
         }
-        text.resize(used);
-        text.shrink_to_fit();
+        text.resize(used);  // no shrink_to_fit: it would copy the whole text once more
     } catch (const std::bad_alloc&) {
         throw ETintEdit("Not enough memory for operation");
     }
