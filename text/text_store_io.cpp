@@ -11,9 +11,6 @@
 #if __has_include(<unistd.h>)
 #include <unistd.h>
 #endif
-#if __has_include(<sys/mman.h>)
-#include <sys/mman.h>
-#endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -84,7 +81,6 @@ namespace {
 
 constexpr size_t kFirstBlock = 64u << 10;   // small texts take little
 constexpr size_t kLargestBlock = 32u << 20;  // blocks double up to this size
-constexpr size_t kHugePage = 2u << 20;
 constexpr size_t kReadBlock = 1u << 20;      // bytes read from the stream at a time
 // Room a row may need in a block: its node, 2047 characters, the NUL, and the slack the
 // 16-byte copies may write past the characters.
@@ -134,17 +130,9 @@ void TTextStore::NewBlock(size_t atLeast) {
     blockSize_ = blockSize_ ? std::min(blockSize_ * 2, kLargestBlock) : kFirstBlock;
     const size_t bytes = std::max(blockSize_, atLeast);
     if (blockBytes_ + bytes > LoadBudget()) throw std::bad_alloc();
-    void* block = nullptr;
-    if (bytes >= kHugePage && bytes % kHugePage == 0) {
-        // Large blocks on huge-page boundaries: the system can back them with huge pages, which
-        // spares most of the page faults of filling them.
-        block = std::aligned_alloc(kHugePage, bytes);
-#if defined(MADV_HUGEPAGE)
-        if (block) madvise(block, bytes, MADV_HUGEPAGE);
-#endif
-    } else {
-        block = std::malloc(bytes);
-    }
+    // (Huge pages were tried: where the system compacts memory for them on demand, a load
+    // waits for that, and on a busy machine much longer than the small pages take.)
+    void* block = std::malloc(bytes);
     if (!block) throw std::bad_alloc();
     try {
         blocks_.push_back(block);
