@@ -82,9 +82,8 @@ namespace {
 constexpr size_t kFirstBlock = 64u << 10;   // small texts take little
 constexpr size_t kLargestBlock = 32u << 20;  // blocks double up to this size
 constexpr size_t kReadBlock = 1u << 20;      // bytes read from the stream at a time
-// Room a row may need in a block: its node, 2047 characters, the NUL, and the slack the
-// 16-byte copies may write past the characters.
-constexpr size_t kRowRoom = sizeof(TLineNode) + kMaxRowLength + 1 + 16;
+// Room a row may need in a block: its node, 2047 characters and the NUL.
+constexpr size_t kRowRoom = sizeof(TLineNode) + kMaxRowLength + 1;
 
 // The most memory one load may take for its rows: three quarters of the machine's memory. The
 // system hands out address space it cannot back, so a text far larger than memory (a file of
@@ -103,13 +102,16 @@ size_t LoadBudget() {
     return budget;
 }
 
-// The number of leading bytes of p[0, n) that load as they are: every byte from 32 up.
-inline size_t OrdinaryRun(const char* p, size_t n) {
+// Copies the leading bytes of src[0, n) that load as they are (every byte from 32 up) to dst
+// and returns their number. Whole 16-byte pieces are stored before they are checked, so dst
+// may receive bytes past that number, never past n.
+inline size_t CopyOrdinaryRun(char* dst, const char* src, size_t n) {
     size_t i = 0;
 #if defined(__SSE2__)
     const __m128i top = _mm_set1_epi8(31);
     for (; i + 16 <= n; i += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), x);
         // max(x, 31) == 31 exactly for the bytes below 32
         const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(x, top), top)));
         if (mask) return i + static_cast<size_t>(std::countr_zero(mask));
@@ -117,10 +119,11 @@ inline size_t OrdinaryRun(const char* p, size_t n) {
 #endif
     for (; i + 8 <= n; i += 8) {
         uint64_t w;
-        std::memcpy(&w, p + i, 8);
+        std::memcpy(&w, src + i, 8);
         if ((w - 0x2020202020202020ull) & ~w & 0x8080808080808080ull) break;
+        std::memcpy(dst + i, &w, 8);
     }
-    while (i < n && static_cast<uint8_t>(p[i]) >= 32) ++i;
+    for (; i < n && static_cast<uint8_t>(src[i]) >= 32; ++i) dst[i] = src[i];
     return i;
 }
 
@@ -201,8 +204,7 @@ void TTextStore::LoadBytes(const char* in, size_t size, TLoadState& st) {
         }
         if (!st.node) StartLoadedRow(st);
         const size_t room = static_cast<size_t>(kMaxRowLength - st.length);
-        const size_t run = OrdinaryRun(in + i, std::min(room, size - i));
-        std::memcpy(st.text + st.length, in + i, run);
+        const size_t run = CopyOrdinaryRun(st.text + st.length, in + i, std::min(room, size - i));
         st.length += static_cast<int32_t>(run);
         i += run;
         if (st.length == kMaxRowLength) {
