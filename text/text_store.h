@@ -183,7 +183,7 @@ private:
         int32_t lines = 0;   // rows ending in CR
         uint32_t order = 0;  // position in order_
     };
-    static constexpr int32_t kGroupRows = 1024;
+    static constexpr int32_t kGroupRows = 256;
     uint32_t NewGroup(size_t orderPos);
     void ReserveGroups(size_t more);
     // Counts a row linked into the list into group g (its previous row already counted).
