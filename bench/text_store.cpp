@@ -144,4 +144,26 @@ void BM_EdStreamScan(benchmark::State& state) {
 }
 BENCHMARK(BM_EdStreamScan)->Unit(benchmark::kMillisecond);
 
+// Going to a row by index and to an offset, alternating between far places so that the cached
+// row never helps: the cost should not grow with the number of rows (1 thousand to 10 million).
+void BM_RowLookupFar(benchmark::State& state) {
+    const int32_t rows = static_cast<int32_t>(state.range(0));
+    std::string text;
+    text.reserve(static_cast<size_t>(rows) * 10);
+    for (int32_t i = 0; i < rows; ++i) text += "row text\r";
+    TTextStore store;
+    TMemoryStream in(text.data(), text.size());
+    store.LoadFromStream(in);
+    std::mt19937 rng(1);
+    int64_t sum = 0;
+    for (auto _ : state) {
+        const int32_t index = static_cast<int32_t>(rng() % static_cast<uint32_t>(rows));
+        sum += store.RowStart(index);
+        sum += store.FindRow(static_cast<int32_t>(rng() % static_cast<uint32_t>(store.CharCount()))).index;
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["rows"] = static_cast<double>(store.RowCount());
+}
+BENCHMARK(BM_RowLookupFar)->Arg(1000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -29,9 +29,16 @@ void TEdStream::Attach(TLineNode* row, int32_t offsetInRow, int32_t position) {
 void TEdStream::SetPosition(int32_t position) {
     position = std::clamp(position, 0, count_);
     if (!row_) return;
-    // Walk from whichever of cursor, start or end is nearest.
+    // Walk from whichever of cursor, start or end is nearest; far jumps go through the
+    // store's row index.
     const int32_t here = Position();
     const int32_t fromCursor = std::abs(position - here);
+    constexpr int32_t kFar = 64 * 1024;
+    if (fromCursor > kFar && position > kFar && count_ - position > kFar) {
+        const TRowPos p = store_.FindRow(position);
+        EnterRow(p.row, p.start, position - p.start);
+        return;
+    }
     if (position < fromCursor) {
         EnterRow(store_.First(), 0, 0);
     } else if (count_ - position < fromCursor) {

@@ -32,9 +32,15 @@ constexpr uint16_t kMarkContinuation = 0x1000;  // the previous row does not end
 constexpr int kMaxRowLength = 2047;
 constexpr char kCR = 13;
 
-// A row holds 1..2047 characters; a CR can only be its last character. The node and the text
-// it was created with live in one allocation (the text right behind the node); a row that
-// grows by in-place typing moves its text to a separate buffer with some slack.
+// Where a row's memory lives (TLineNode::storage).
+constexpr uint8_t kRowInBlock = 1;  // node and first text sit in one of the store's load blocks
+constexpr uint8_t kRowOwnText = 2;  // the text moved to a buffer of its own, freed with the row
+
+// A row holds 1..2047 characters; a CR can only be its last character. A row made by an edit
+// keeps its node and first text in one allocation (the text right behind the node); rows made
+// by loading sit packed in large blocks the store frees together, so a load costs no allocation
+// per row. A row that grows by in-place typing copies its text to a buffer of its own with some
+// slack, wherever it sat before.
 struct TLineNode {
     TLineNode* next = nullptr;
     TLineNode* prev = nullptr;
@@ -48,6 +54,9 @@ struct TLineNode {
     uint16_t marks = 0;      // numbered bookmarks and the continuation bit
     uint16_t track = 0;      // line-track mark word, used by painting
     uint16_t capacity = 0;   // characters the text buffer can hold without the NUL
+    // The store's own bookkeeping: kRowInBlock/kRowOwnText, and the row-index group.
+    uint32_t storage : 8 = 0;
+    uint32_t group : 24 = 0;
 
     std::string_view Text() const { return {text, length}; }
     bool EndsInCR() const { return length > 0 && text[length - 1] == kCR; }

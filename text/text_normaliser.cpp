@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 
 namespace tintora {
 
@@ -14,7 +18,18 @@ size_t TTextNormaliser::Feed(const char* in, size_t size, char* out) {
     State state = state_;
     size_t stateAt = 0;
     for (size_t i = 0; i < size; ++i) {
-        // Eight ordinary bytes at a time while no byte below 32 is among them.
+        // Sixteen, then eight ordinary bytes at a time while no byte below 32 is among them.
+#if defined(__SSE2__)
+        const __m128i top = _mm_set1_epi8(31);
+        while (i + 16 <= size) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+            // max(x, 31) == 31 exactly for the bytes below 32
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(x, top), top))) break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), x);
+            o += 16;
+            i += 16;
+        }
+#endif
         while (i + 8 <= size) {
             uint64_t w;
             std::memcpy(&w, in + i, 8);

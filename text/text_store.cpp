@@ -64,9 +64,11 @@ TLineNode* TTextStore::NewRow(const char* text, size_t length) {
 void TTextStore::FreeRow(TLineNode* row, bool freeObject) {
     if (freeObject) delete row->object;
     std::free(row->styles);
-    if (!row->TextIsInline()) std::free(row->text);
+    if (row->storage & kRowOwnText) std::free(row->text);
+    const bool inBlock = (row->storage & kRowInBlock) != 0;
     row->~TLineNode();
-    std::free(row);
+    // A loaded row's memory goes back with its block when the text is cleared.
+    if (!inBlock) std::free(row);
 }
 
 void TTextStore::Clear() {
@@ -75,6 +77,8 @@ void TTextStore::Clear() {
         FreeRow(r);
         r = next;
     }
+    FreeBlocks();
+    ClearIndex();
     first_ = last_ = nullptr;
     cache_ = {};
     lineCache_ = {};
@@ -92,8 +96,7 @@ void TTextStore::ResetLongestRow() {
 
 int32_t TTextStore::LogicalLineCount() const {
     int32_t lines = 0;
-    for (TLineNode* r = first_; r; r = r->next)
-        if (r->EndsInCR()) ++lines;
+    for (uint32_t id : order_) lines += groups_[id].lines;
     if (last_ && !last_->EndsInCR()) ++lines;
     return lines;
 }
@@ -126,6 +129,7 @@ TLineNode* TTextStore::Splice(TLineNode* prev, TLineNode* next, int32_t firstInd
             longest = std::max<int32_t>(longest, static_cast<int32_t>(take));
             pos += take;
         }
+        ReserveGroups(static_cast<size_t>(made / kGroupRows) + 2);
     } catch (...) {
         while (head) {
             TLineNode* n = head->next;
@@ -148,6 +152,7 @@ TLineNode* TTextStore::Splice(TLineNode* prev, TLineNode* next, int32_t firstInd
 
     for (TLineNode* r = prev ? prev->next : first_; r != next;) {
         TLineNode* n = r->next;
+        GroupRemove(r);
         FreeRow(r);
         --rowCount_;
         r = n;
@@ -164,6 +169,15 @@ TLineNode* TTextStore::Splice(TLineNode* prev, TLineNode* next, int32_t firstInd
     }
     rowCount_ += made;
     longestRow_ = longest;
+    if (head) {
+        // The new rows join the group of the row before them, else of the row after them.
+        const uint32_t g = prev ? prev->group : next ? next->group : NewGroup(order_.size());
+        for (TLineNode* r = head;; r = r->next) {
+            GroupAdd(r, g);
+            if (r == tail) break;
+        }
+        GroupBalance(g);
+    }
 
     // The row after the change may have gained or lost its predecessor's line end.
     if (next) {
@@ -194,22 +208,11 @@ TRowPos TTextStore::FindRow(int32_t offset) {
     if (!first_) return {};
     offset = std::clamp(offset, 0, charCount_);
     if (offset >= charCount_ - last_->length) return {last_, rowCount_ - 1, charCount_ - last_->length};
-    if (!cache_.row) {
-        int32_t top = view_ ? std::clamp(view_->FirstVisibleRow(), 0, rowCount_ - 1) : 0;
-        cache_ = LocateIndex(top);
-    }
-    TRowPos p = cache_;
-    if (offset < p.start) {
-        // Walk back from the cached row when it is near, else forward from the closer end.
-        if (p.start - offset >= p.start / 2) p = {first_, 0, 0};
-        else
-            while (offset < p.start) {
-                p.row = p.row->prev;
-                --p.index;
-                p.start -= p.row->length;
-            }
-    }
-    if (charCount_ - offset < offset - p.start) p = {last_, rowCount_ - 1, charCount_ - last_->length};
+    // Near the cached row (typing, painting the next row) a short walk beats the index.
+    constexpr int32_t kNear = 4096;
+    TRowPos p;
+    if (cache_.row && offset >= cache_.start - kNear && offset < cache_.start + kNear) p = cache_;
+    else p = GroupOfOffset(offset);
     while (offset < p.start) {
         p.row = p.row->prev;
         --p.index;
@@ -227,13 +230,10 @@ TRowPos TTextStore::FindRow(int32_t offset) {
 TRowPos TTextStore::LocateIndex(int32_t index) {
     if (!first_) return {};
     index = std::clamp(index, 0, rowCount_ - 1);
-    TRowPos p{first_, 0, 0};
-    int32_t best = index;
-    if (cache_.row && std::abs(index - cache_.index) < best) {
-        p = cache_;
-        best = std::abs(index - cache_.index);
-    }
-    if (rowCount_ - 1 - index < best) p = {last_, rowCount_ - 1, charCount_ - last_->length};
+    TRowPos p;
+    if (index == rowCount_ - 1) p = {last_, rowCount_ - 1, charCount_ - last_->length};
+    else if (cache_.row && std::abs(index - cache_.index) <= kGroupRows) p = cache_;
+    else p = GroupOfIndex(index);
     while (p.index < index) {
         p.start += p.row->length;
         p.row = p.row->next;
@@ -256,14 +256,160 @@ int32_t TTextStore::RowStart(int32_t index) {
 }
 
 int32_t TTextStore::IndexOf(const TLineNode* row) {
-    int32_t i = 0;
-    for (TLineNode* r = first_; r; r = r->next, ++i)
+    if (!row || !first_ || row->group >= groups_.size()) return -1;
+    const TRowGroup& group = groups_[row->group];
+    if (group.rows == 0) return -1;
+    EnsurePrefix();
+    int32_t i = rowsBefore_[group.order];
+    for (const TLineNode* r = group.first; r && r->group == row->group; r = r->next, ++i)
         if (r == row) return i;
     return -1;
 }
 
 void TTextStore::SetCachedRow(TLineNode* row, int32_t index, int32_t start) {
     cache_ = row ? TRowPos{row, index, start} : TRowPos{};
+}
+
+// ---------------------------------------------------------------- row index
+
+uint32_t TTextStore::NewGroup(size_t orderPos) {
+    uint32_t id;
+    if (!freeGroups_.empty()) {
+        id = freeGroups_.back();
+        freeGroups_.pop_back();
+        groups_[id] = {};
+    } else {
+        if (groups_.size() >= (1u << 24)) throw std::bad_alloc();
+        id = static_cast<uint32_t>(groups_.size());
+        groups_.emplace_back();
+    }
+    order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(orderPos), id);
+    // The groups behind keep their old, now too small, positions until the next prefix update
+    // renumbers them: a position that is too small only makes Touch() more cautious.
+    groups_[id].order = static_cast<uint32_t>(orderPos);
+    validPrefix_ = std::min(validPrefix_, orderPos);
+    return id;
+}
+
+void TTextStore::ReserveGroups(size_t more) {
+    // Edits reserve room for the groups they may open before they touch the list, so that
+    // the index cannot fail half-way through a change.
+    if (groups_.size() + more > groups_.capacity()) groups_.reserve(std::max(groups_.size() + more, groups_.size() * 2));
+    if (order_.size() + more > order_.capacity()) order_.reserve(std::max(order_.size() + more, order_.size() * 2));
+}
+
+void TTextStore::GroupAdd(TLineNode* row, uint32_t g) {
+    row->group = g;
+    TRowGroup& group = groups_[g];
+    if (group.rows == 0 || !row->prev || row->prev->group != g) group.first = row;
+    ++group.rows;
+    group.chars += row->length;
+    group.lines += row->EndsInCR() ? 1 : 0;
+    Touch(g);
+}
+
+void TTextStore::GroupRemove(TLineNode* row) {
+    const uint32_t g = row->group;
+    TRowGroup& group = groups_[g];
+    --group.rows;
+    group.chars -= row->length;
+    group.lines -= row->EndsInCR() ? 1 : 0;
+    if (group.first == row) group.first = group.rows > 0 ? row->next : nullptr;
+    if (group.rows == 0) ++deadGroups_;
+    Touch(g);
+}
+
+void TTextStore::GroupChars(const TLineNode* row, int32_t delta) {
+    groups_[row->group].chars += delta;
+    Touch(row->group);
+}
+
+void TTextStore::GroupBalance(uint32_t g) {
+    if (groups_[g].rows <= 2 * kGroupRows) return;
+    // Keep the first kGroupRows rows here and deal the rest out to new groups behind it.
+    TLineNode* r = groups_[g].first;
+    int32_t left = groups_[g].rows;
+    size_t at = groups_[g].order;
+    while (order_[at] != g) ++at;
+    uint32_t cur = g;
+    groups_[g].rows = 0;
+    groups_[g].chars = 0;
+    groups_[g].lines = 0;
+    int32_t inCur = 0;
+    while (left > 0) {
+        if (inCur == kGroupRows && left > kGroupRows / 2) {
+            cur = NewGroup(++at);
+            groups_[cur].first = r;
+            inCur = 0;
+        }
+        r->group = cur;
+        ++groups_[cur].rows;
+        groups_[cur].chars += r->length;
+        groups_[cur].lines += r->EndsInCR() ? 1 : 0;
+        ++inCur;
+        --left;
+        r = r->next;
+    }
+    Touch(g);
+}
+
+void TTextStore::EnsurePrefix() {
+    if (deadGroups_ > 64 && deadGroups_ * 2 > order_.size()) {
+        size_t k = 0;
+        for (uint32_t id : order_) {
+            if (groups_[id].rows == 0) {
+                freeGroups_.push_back(id);
+                continue;
+            }
+            groups_[id].order = static_cast<uint32_t>(k);
+            order_[k++] = id;
+        }
+        order_.resize(k);
+        deadGroups_ = 0;
+        validPrefix_ = 0;
+    }
+    if (validPrefix_ >= order_.size() && rowsBefore_.size() == order_.size() + 1) return;
+    validPrefix_ = std::min(validPrefix_, rowsBefore_.empty() ? size_t{0} : rowsBefore_.size() - 1);
+    rowsBefore_.resize(order_.size() + 1);
+    charsBefore_.resize(order_.size() + 1);
+    linesBefore_.resize(order_.size() + 1);
+    rowsBefore_[0] = charsBefore_[0] = linesBefore_[0] = 0;
+    for (size_t k = validPrefix_; k < order_.size(); ++k) {
+        groups_[order_[k]].order = static_cast<uint32_t>(k);
+        rowsBefore_[k + 1] = rowsBefore_[k] + groups_[order_[k]].rows;
+        charsBefore_[k + 1] = charsBefore_[k] + groups_[order_[k]].chars;
+        linesBefore_[k + 1] = linesBefore_[k] + groups_[order_[k]].lines;
+    }
+    validPrefix_ = order_.size();
+}
+
+void TTextStore::ClearIndex() {
+    groups_.clear();
+    groups_.shrink_to_fit();
+    freeGroups_.clear();
+    order_.clear();
+    order_.shrink_to_fit();
+    rowsBefore_.clear();
+    charsBefore_.clear();
+    linesBefore_.clear();
+    validPrefix_ = 0;
+    deadGroups_ = 0;
+}
+
+TRowPos TTextStore::GroupOfIndex(int32_t index) {
+    EnsurePrefix();
+    // The last group that starts at or before the row; empty groups start where the next one
+    // does, so upper_bound never lands on one.
+    auto it = std::upper_bound(rowsBefore_.begin() + 1, rowsBefore_.end(), index);
+    const size_t k = static_cast<size_t>(it - (rowsBefore_.begin() + 1));
+    return {groups_[order_[k]].first, rowsBefore_[k], charsBefore_[k]};
+}
+
+TRowPos TTextStore::GroupOfOffset(int32_t offset) {
+    EnsurePrefix();
+    auto it = std::upper_bound(charsBefore_.begin() + 1, charsBefore_.end(), offset);
+    const size_t k = static_cast<size_t>(it - (charsBefore_.begin() + 1));
+    return {groups_[order_[k]].first, rowsBefore_[k], charsBefore_[k]};
 }
 
 // ---------------------------------------------------------------- editing
@@ -283,13 +429,15 @@ void TTextStore::InsertInPlace(TRowPos pos, int32_t local, char c) {
         auto* buf = static_cast<char*>(std::malloc(cap + 1));
         if (!buf) throw std::bad_alloc();
         std::memcpy(buf, row->text, row->length + 1u);
-        if (!row->TextIsInline()) std::free(row->text);
+        if (row->storage & kRowOwnText) std::free(row->text);
         row->text = buf;
+        row->storage |= kRowOwnText;
         row->capacity = static_cast<uint16_t>(cap);
     }
     std::memmove(row->text + local + 1, row->text + local, static_cast<size_t>(row->length - local) + 1);
     row->text[local] = c;
     ++row->length;
+    GroupChars(row, 1);
     row->flags |= kRowRepaint | kRowRescan;
     if (c == kTab) row->flags |= kRowHasTab;
     std::free(row->styles);
@@ -397,6 +545,7 @@ void TTextStore::Delete(int32_t start, int32_t end) {
 TLineNode* TTextStore::SplitRow(TLineNode* row, int32_t at) {
     if (!row || at <= 0 || at >= row->length) return nullptr;
     lineCache_ = {};
+    ReserveGroups(2);
     TLineNode* tail = NewRow(row->text + at, static_cast<size_t>(row->length - at));
     if (row->styles) {
         tail->styles = static_cast<uint8_t*>(std::malloc(tail->length));
@@ -413,6 +562,10 @@ TLineNode* TTextStore::SplitRow(TLineNode* row, int32_t at) {
     tail->next = row->next;
     (row->next ? row->next->prev : last_) = tail;
     row->next = tail;
+    GroupChars(row, -tail->length);
+    groups_[row->group].lines -= tail->EndsInCR() ? 1 : 0;  // the CR moves on to the tail
+    GroupAdd(tail, row->group);
+    GroupBalance(row->group);
     ++rowCount_;
     if (cache_.row != row) cache_ = {};
     return tail;
@@ -427,8 +580,9 @@ bool TTextStore::JoinWithNext(TLineNode* row) {
         auto* buf = static_cast<char*>(std::malloc(joined + 1));
         if (!buf) throw std::bad_alloc();
         std::memcpy(buf, row->text, row->length);
-        if (!row->TextIsInline()) std::free(row->text);
+        if (row->storage & kRowOwnText) std::free(row->text);
         row->text = buf;
+        row->storage |= kRowOwnText;
         row->capacity = static_cast<uint16_t>(joined);
     }
     std::memcpy(row->text + row->length, next->text, next->length);
@@ -453,6 +607,9 @@ bool TTextStore::JoinWithNext(TLineNode* row) {
     }
     if (cache_.row == next) cache_ = {row, cache_.index - 1, cache_.start - (static_cast<int32_t>(joined) - next->length)};
     else if (cache_.row != row) cache_ = {};
+    GroupRemove(next);
+    GroupChars(row, next->length);
+    groups_[row->group].lines += next->EndsInCR() ? 1 : 0;
     row->next = next->next;
     (next->next ? next->next->prev : last_) = row;
     FreeRow(next);

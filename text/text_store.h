@@ -17,6 +17,7 @@
 // over the store must be attached again after any change.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -151,11 +152,53 @@ private:
     void ForEachPiece(int32_t start, int32_t end, TLineBreak form, Emit&& emit);
     static TLineNode* NewRow(const char* text, size_t length);
     static void FreeRow(TLineNode* row, bool freeObject = true);
+    // Loading: the bytes are normalised and cut into rows in one pass, each row written
+    // straight into the load blocks behind its node. A row may stay open across reads.
+    struct TLoadState {
+        TLineNode* node = nullptr;  // the open row's node, not yet constructed
+        char* text = nullptr;
+        int32_t length = 0;
+        bool tab = false;
+        uint8_t pending = 0;  // the last byte was a CR (1) or an LF (2) that ended a row
+    };
+    void LoadBytes(const char* in, size_t size, TLoadState& st);
+    void StartLoadedRow(TLoadState& st);
+    void FinishLoadedRow(TLoadState& st);
+    void NewBlock(size_t atLeast);
+    void FreeBlocks();
     // Replaces the rows between prev and next (both exclusive, null for the list ends) by rows
     // cut from `text`; the first new row takes over the marks, colours and object of `heir`.
     TLineNode* Splice(TLineNode* prev, TLineNode* next, int32_t firstIndex, int32_t firstStart,
                       const char* text, size_t length, TLineNode* heir);
     TRowPos LocateIndex(int32_t index);
+
+    // The row index: consecutive rows form groups of about kGroupRows rows that know their
+    // first row and their row and character counts; prefix sums over the groups, brought up to
+    // date on demand from the first group that changed, take a lookup by index or offset to
+    // its group by binary search, and from there it walks at most one group.
+    struct TRowGroup {
+        TLineNode* first = nullptr;
+        int32_t rows = 0;  // 0: the group is dead and waits to be dropped from the order
+        int32_t chars = 0;
+        int32_t lines = 0;   // rows ending in CR
+        uint32_t order = 0;  // position in order_
+    };
+    static constexpr int32_t kGroupRows = 256;
+    uint32_t NewGroup(size_t orderPos);
+    void ReserveGroups(size_t more);
+    // Counts a row linked into the list into group g (its previous row already counted).
+    void GroupAdd(TLineNode* row, uint32_t g);
+    // Uncounts a row that is still linked.
+    void GroupRemove(TLineNode* row);
+    void GroupChars(const TLineNode* row, int32_t delta);
+    // Splits group g into groups of kGroupRows rows when it has grown past twice that.
+    void GroupBalance(uint32_t g);
+    void Touch(uint32_t g) { validPrefix_ = std::min<size_t>(validPrefix_, groups_[g].order); }
+    void EnsurePrefix();
+    void ClearIndex();
+    // The first row of the group holding row `index` / offset `offset` (both in range).
+    TRowPos GroupOfIndex(int32_t index);
+    TRowPos GroupOfOffset(int32_t offset);
     void Notify(int32_t start, int32_t extent);
     void CheckRoom(size_t more) const;
     int32_t InsertNormalised(int32_t offset, const char* chars, size_t length);
@@ -182,6 +225,20 @@ private:
     TCustomBookmarks bookmarks_;
     TSelLineStyle selLineStyle_ = lsCRLF;
     std::string work_;  // splice buffer, kept between edits
+    std::vector<TRowGroup> groups_;  // by group id
+    std::vector<uint32_t> freeGroups_;
+    std::vector<uint32_t> order_;  // group ids in text order
+    std::vector<int32_t> rowsBefore_;   // rows before order_[k]; valid for k <= validPrefix_
+    std::vector<int32_t> charsBefore_;  // characters before order_[k], likewise
+    std::vector<int32_t> linesBefore_;  // rows ending in CR before order_[k], likewise
+    size_t validPrefix_ = 0;
+    size_t deadGroups_ = 0;
+    // Load blocks: rows made by loading live here until the text is cleared.
+    std::vector<void*> blocks_;
+    char* blockPos_ = nullptr;
+    char* blockEnd_ = nullptr;
+    size_t blockBytes_ = 0;
+    size_t blockSize_ = 0;  // the size of the next block; grows with the text
 };
 
 }  // namespace tintora

@@ -1,8 +1,19 @@
 // The text store's reading side: text extraction, writing, loading, columns and lines.
 #include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <new>
+
+#if __has_include(<unistd.h>)
+#include <unistd.h>
+#endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/exceptions.h"
 #include "base/format.h"
@@ -66,35 +77,176 @@ int64_t TTextStore::WriteText(TStream& stream, TSaveFormat format, int32_t start
     return written;
 }
 
+namespace {
+
+constexpr size_t kFirstBlock = 64u << 10;   // small texts take little
+constexpr size_t kLargestBlock = 32u << 20;  // blocks double up to this size
+constexpr size_t kReadBlock = 1u << 20;      // bytes read from the stream at a time
+// Room a row may need in a block: its node, 2047 characters and the NUL.
+constexpr size_t kRowRoom = sizeof(TLineNode) + kMaxRowLength + 1;
+
+// The most memory one load may take for its rows: three quarters of the machine's memory. The
+// system hands out address space it cannot back, so a text far larger than memory (a file of
+// hundreds of millions of empty lines) would be killed by the system rather than fail; this
+// turns it into an ordinary out-of-memory error.
+size_t LoadBudget() {
+    static const size_t budget = [] {
+        size_t total = 0;
+#if defined(_SC_PHYS_PAGES) && defined(_SC_PAGESIZE)
+        const long pages = sysconf(_SC_PHYS_PAGES);
+        const long page = sysconf(_SC_PAGESIZE);
+        if (pages > 0 && page > 0) total = static_cast<size_t>(pages) * static_cast<size_t>(page);
+#endif
+        return total ? total / 4 * 3 : SIZE_MAX;
+    }();
+    return budget;
+}
+
+// Copies the leading bytes of src[0, n) that load as they are (every byte from 32 up) to dst
+// and returns their number. Whole 16-byte pieces are stored before they are checked, so dst
+// may receive bytes past that number, never past n.
+inline size_t CopyOrdinaryRun(char* dst, const char* src, size_t n) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i top = _mm_set1_epi8(31);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), x);
+        // max(x, 31) == 31 exactly for the bytes below 32
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(x, top), top)));
+        if (mask) return i + static_cast<size_t>(std::countr_zero(mask));
+    }
+#endif
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, src + i, 8);
+        if ((w - 0x2020202020202020ull) & ~w & 0x8080808080808080ull) break;
+        std::memcpy(dst + i, &w, 8);
+    }
+    for (; i < n && static_cast<uint8_t>(src[i]) >= 32; ++i) dst[i] = src[i];
+    return i;
+}
+
+}  // namespace
+
+void TTextStore::NewBlock(size_t atLeast) {
+    blockSize_ = blockSize_ ? std::min(blockSize_ * 2, kLargestBlock) : kFirstBlock;
+    const size_t bytes = std::max(blockSize_, atLeast);
+    if (blockBytes_ + bytes > LoadBudget()) throw std::bad_alloc();
+    // (Huge pages were tried: where the system compacts memory for them on demand, a load
+    // waits for that, and on a busy machine much longer than the small pages take.)
+    void* block = std::malloc(bytes);
+    if (!block) throw std::bad_alloc();
+    try {
+        blocks_.push_back(block);
+    } catch (...) {
+        std::free(block);
+        throw;
+    }
+    blockBytes_ += bytes;
+    blockPos_ = static_cast<char*>(block);
+    blockEnd_ = blockPos_ + bytes;
+}
+
+void TTextStore::FreeBlocks() {
+    for (void* b : blocks_) std::free(b);
+    blocks_.clear();
+    blocks_.shrink_to_fit();
+    blockPos_ = blockEnd_ = nullptr;
+    blockBytes_ = 0;
+    blockSize_ = 0;
+}
+
+void TTextStore::StartLoadedRow(TLoadState& st) {
+    if (static_cast<size_t>(blockEnd_ - blockPos_) < kRowRoom) NewBlock(kRowRoom);
+    st.node = reinterpret_cast<TLineNode*>(blockPos_);
+    st.text = blockPos_ + sizeof(TLineNode);
+    st.length = 0;
+    st.tab = false;
+}
+
+void TTextStore::FinishLoadedRow(TLoadState& st) {
+    const int32_t take = st.length;
+    CheckRoom(static_cast<size_t>(take));
+    auto* row = new (st.node) TLineNode;
+    row->text = st.text;
+    row->text[take] = 0;
+    row->length = static_cast<uint16_t>(take);
+    row->capacity = static_cast<uint16_t>(take);
+    row->storage = kRowInBlock;
+    row->flags = st.tab ? kRowRepaint | kRowRescan | kRowHasTab : kRowRepaint | kRowRescan;
+    row->marks = last_ && !last_->EndsInCR() ? kMarkContinuation : 0;
+    row->prev = last_;
+    (last_ ? last_->next : first_) = row;
+    last_ = row;
+    if (order_.empty() || groups_[order_.back()].rows >= kGroupRows) NewGroup(order_.size());
+    GroupAdd(row, order_.back());
+    ++rowCount_;
+    charCount_ += take;
+    longestRow_ = std::max(longestRow_, take);
+    blockPos_ += (sizeof(TLineNode) + static_cast<size_t>(take) + 1 + 7) & ~size_t{7};
+    st.node = nullptr;
+}
+
+void TTextStore::LoadBytes(const char* in, size_t size, TLoadState& st) {
+    // The load rule: CR LF, LF CR and a lone LF become one CR, TAB and bytes from 32 up stay,
+    // other bytes below 32 become "."; a row ends after a CR or at 2047 characters.
+    size_t i = 0;
+    while (i < size) {
+        if (st.pending) {
+            const uint8_t c = static_cast<uint8_t>(in[i]);
+            const bool partner = st.pending == 1 ? c == 10 : c == 13;
+            st.pending = 0;
+            if (partner) {
+                ++i;
+                continue;
+            }
+        }
+        if (!st.node) StartLoadedRow(st);
+        const size_t room = static_cast<size_t>(kMaxRowLength - st.length);
+        const size_t run = CopyOrdinaryRun(st.text + st.length, in + i, std::min(room, size - i));
+        st.length += static_cast<int32_t>(run);
+        i += run;
+        if (st.length == kMaxRowLength) {
+            FinishLoadedRow(st);
+            continue;
+        }
+        if (i >= size) break;
+        const uint8_t c = static_cast<uint8_t>(in[i++]);
+        if (c == 9) {
+            st.text[st.length++] = 9;
+            st.tab = true;
+        } else if (c == 13 || c == 10) {
+            st.text[st.length++] = kCR;
+            st.pending = c == 13 ? 1 : 2;
+            FinishLoadedRow(st);
+        } else {
+            st.text[st.length++] = '.';
+        }
+    }
+}
+
 void TTextStore::LoadFromStream(TStream& stream) {
     try {
         Clear();
-        // Read block by block; the normaliser keeps a CR that ends one block so that an LF
-        // starting the next one joins it. Each block is normalised straight behind the text of
-        // an unfinished last row and cut into rows from there.
-        TTextNormaliser normaliser;
-        char in[kBlockSize];
-        std::unique_ptr<char[]> joined(new char[kMaxRowLength + kBlockSize]);
+        // Read in large pieces; the rows are cut and normalised straight into the load
+        // blocks. The stream is read to its end whatever size it claimed, so a file that grows
+        // or shrinks meanwhile still gives a whole, consistent text.
+        std::unique_ptr<char[]> buffer(new char[kReadBlock]);
+        TLoadState st;
         for (;;) {
-            size_t got = stream.Read(in, sizeof in);
+            const size_t got = stream.Read(buffer.get(), kReadBlock);
             if (got == 0) break;
-            CheckRoom(got);
-            TLineNode* open = last_ && !last_->EndsInCR() ? last_ : nullptr;
-            const size_t keep = open ? open->length : 0;
-            if (open) std::memcpy(joined.get(), open->text, keep);
-            const size_t n = normaliser.Feed(in, got, joined.get() + keep);
-            if (n == 0) continue;
-            const int32_t oldCount = charCount_;
-            if (open)
-                Splice(open->prev, nullptr, rowCount_ - 1, charCount_ - static_cast<int32_t>(keep), joined.get(),
-                       keep + n, open);
-            else
-                Splice(last_, nullptr, rowCount_, charCount_, joined.get(), n, nullptr);
-            charCount_ += static_cast<int32_t>(n);
-            bookmarks_.Shift(static_cast<int32_t>(n), oldCount);
+            LoadBytes(buffer.get(), got, st);
         }
+        if (st.node && st.length > 0) FinishLoadedRow(st);
     } catch (const std::bad_alloc&) {
+        // Never leave half a text behind that could be saved over the file.
+        Clear();
         throw ETintEdit("Not enough memory for operation");
+    } catch (...) {
+        Clear();
+        throw;
     }
 }
 
@@ -153,7 +305,21 @@ int32_t TTextStore::IndexToColumn(const TLineNode* row, int32_t index) const {
 TLinePos TTextStore::RowToLine(int32_t row, int32_t column) {
     const int32_t target = std::max(row, 1) - 1;
     TLineCache c = lineCache_;
-    if (!c.row || c.index > target) c = {first_, 0, 1, 0};
+    if (!c.row || c.index > target || target - c.index > 2 * kGroupRows) {
+        if (first_) {
+            // From the start of the row's index group: the lines before it are counted there;
+            // the characters of its line before it are those of the continuation rows in front.
+            EnsurePrefix();
+            const int32_t at = std::min(target, rowCount_ - 1);
+            auto it = std::upper_bound(rowsBefore_.begin() + 1, rowsBefore_.end(), at);
+            const size_t k = static_cast<size_t>(it - (rowsBefore_.begin() + 1));
+            TLineNode* r = groups_[order_[k]].first;
+            c = {r, rowsBefore_[k], linesBefore_[k] + 1, 0};
+            for (const TLineNode* b = r->prev; b && !b->EndsInCR(); b = b->prev) c.chars += b->length;
+        } else {
+            c = {first_, 0, 1, 0};
+        }
+    }
     while (c.row && c.index < target) {
         if (c.row->EndsInCR()) {
             ++c.line;

@@ -12,9 +12,14 @@ namespace {
 int Run(const std::vector<std::string>& args) {
     if (args.size() != 1) throw UsageError("stats needs one input file");
     auto store = LoadTextStore(args[0]);
-    store->ResetLongestRow();
+    // Right after loading, the longest-row counter is exact.
     std::printf("rows %d\ncharacters %d\nlines %d\nlongest %d\n", store->RowCount(), store->CharCount(),
                 store->LogicalLineCount(), store->LongestRow());
+    // The process ends here: taking millions of rows apart one by one would only cost time
+    // (a leak-checking build still frees them).
+#if !defined(__SANITIZE_ADDRESS__)
+    static_cast<void>(store.release());
+#endif
     return 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -347,6 +348,34 @@ TEST(EdStreamWindow, BehavesAsAPlainBuffer) {
             }
             ASSERT_EQ(s.Position(), b.Position());
             ASSERT_EQ(cs.Position(), b.Position());
+        }
+    }
+}
+
+// Far jumps go through the store's row index, near ones walk: both land on the same character,
+// with the rows around it still reachable both ways.
+TEST(EdStreamWindow, FarAndNearJumpsLandOnTheRightCharacter) {
+    TTextStore store;
+    std::string text;
+    std::mt19937 rng(8);
+    while (text.size() < 2000000) text += std::string(rng() % 90, 'a' + static_cast<char>(rng() % 26)) + "\r";
+    store.Insert(0, text);
+    ASSERT_EQ(store.Text(), text);
+    TEdStream s(store);
+    const int32_t n = static_cast<int32_t>(text.size());
+    for (int k = 0; k < 2000; ++k) {
+        const int32_t p = k % 3 ? static_cast<int32_t>(rng() % n) : std::clamp<int32_t>(s.Position() + static_cast<int32_t>(rng() % 2001) - 1000, 0, n - 1);
+        s.SetPosition(p);
+        ASSERT_EQ(s.Position(), p);
+        ASSERT_EQ(static_cast<char>(s.Peek()), text[p]) << p;
+        if (p > 0) {
+            s.Previous();
+            ASSERT_EQ(static_cast<char>(s.Peek()), text[p - 1]) << p;
+            s.Next();
+        }
+        s.Next();
+        if (p + 1 < n) {
+            ASSERT_EQ(static_cast<char>(s.Peek()), text[p + 1]) << p;
         }
     }
 }

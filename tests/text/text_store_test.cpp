@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <random>
 #include <string>
 
@@ -374,6 +377,171 @@ TEST(TextStore, NamedBookmarksFollowEdits) {
     EXPECT_EQ(view.freed, (std::vector<std::string>{"b", "a", "c"}));
     store.RemoveView(&view);
 }
+
+// Lookups through the row index against a plain walk of the list, after every kind of change:
+// loads, pastes, in-place typing, deletions of a few characters and of whole stretches, and
+// the word-wrap splits and joins. The text is large enough for many index groups, and the
+// deletions kill enough of them for the index to drop the dead ones.
+TEST(TextStore, RowLookupsAgreeWithAWalkAfterRandomChanges) {
+    TTextStore store;
+    std::string text;
+    std::mt19937 rng(5);
+    for (int i = 0; i < 150000; ++i) text += (i % 7 ? "ab\r" : "x\r");
+    Load(store, text);
+    auto check = [&](int step) {
+        ASSERT_TRUE(RowsAreSound(store)) << step;
+        std::vector<const TLineNode*> rows;
+        std::vector<int32_t> starts;
+        std::vector<TLinePos> lines;  // the logical line and its characters before each row
+        int32_t start = 0;
+        TLinePos line;
+        for (const TLineNode* r = store.First(); r; r = r->next) {
+            rows.push_back(r);
+            starts.push_back(start);
+            lines.push_back(line);
+            start += r->length;
+            if (r->EndsInCR()) line = {line.line + 1, 1};
+            else line.character += r->length;
+        }
+        const bool open = !rows.empty() && !rows.back()->EndsInCR();
+        ASSERT_EQ(store.LogicalLineCount(), line.line - 1 + (open ? 1 : 0)) << step;
+        if (rows.empty()) return;
+        for (int k = 0; k < 30; ++k) {
+            const int32_t i = static_cast<int32_t>(rng() % rows.size());
+            ASSERT_EQ(store.RowAt(i), rows[i]) << step;
+            ASSERT_EQ(store.RowStart(i), starts[i]) << step;
+            ASSERT_EQ(store.IndexOf(rows[i]), i) << step;
+            const int32_t offset = starts[i] + static_cast<int32_t>(rng() % rows[i]->length);
+            TRowPos p = store.FindRow(offset);
+            ASSERT_EQ(p.row, rows[i]) << step << " offset " << offset;
+            ASSERT_EQ(p.index, i) << step;
+            ASSERT_EQ(p.start, starts[i]) << step;
+            const TLinePos l = store.RowToLine(i + 1, 1);
+            ASSERT_EQ(l.line, lines[i].line) << step << " row " << i;
+            ASSERT_EQ(l.character, lines[i].character) << step << " row " << i;
+        }
+    };
+    for (int step = 0; step < 400; ++step) {
+        const int32_t count = store.CharCount();
+        const int32_t at = count ? static_cast<int32_t>(rng() % (count + 1)) : 0;
+        switch (rng() % 8) {
+            case 0: {  // a paste of many rows
+                std::string paste;
+                for (int n = static_cast<int>(rng() % 5000); n >= 0; --n) paste += "pq\r\n";
+                store.Insert(at, paste);
+                break;
+            }
+            case 1:
+                store.Delete(at, at + static_cast<int32_t>(rng() % 40000));
+                break;
+            case 2:
+                store.Delete(at, at + static_cast<int32_t>(rng() % 5));
+                break;
+            case 3:
+                store.Insert(at, "z");
+                break;
+            case 4:
+                store.Insert(at, "\r");
+                break;
+            case 5: {  // word wrap: split rows around the offset, then join some back
+                TRowPos p = store.FindRow(at);
+                for (int n = 0; n < 50 && p.row; ++n, p.row = p.row->next)
+                    if (p.row->length > 1) store.SplitRow(p.row, 1);
+                break;
+            }
+            case 6: {
+                TRowPos p = store.FindRow(at);
+                for (int n = 0; n < 50 && p.row; ++n) {
+                    if (!store.JoinWithNext(p.row)) p.row = p.row->next;
+                }
+                break;
+            }
+            default:
+                if (rng() % 20 == 0) Load(store, text.substr(0, rng() % text.size()));
+                break;
+        }
+        check(step);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+// A stream that gives up half-way, the way a failing disk or a full memory does.
+class FailingStream : public TStream {
+public:
+    FailingStream(std::string data, size_t failAt, bool outOfMemory)
+        : data_(std::move(data)), failAt_(failAt), outOfMemory_(outOfMemory) {}
+    size_t Read(void* buffer, size_t count) override {
+        if (pos_ >= failAt_) {
+            if (outOfMemory_) throw std::bad_alloc();
+            throw EReadError("Stream read error");
+        }
+        count = std::min({count, failAt_ - pos_, data_.size() - pos_});
+        std::memcpy(buffer, data_.data() + pos_, count);
+        pos_ += count;
+        return count;
+    }
+    size_t Write(const void*, size_t) override { return 0; }
+    int64_t Seek(int64_t, SeekOrigin) override { return static_cast<int64_t>(pos_); }
+
+private:
+    std::string data_;
+    size_t pos_ = 0;
+    size_t failAt_;
+    bool outOfMemory_;
+};
+
+TEST(TextStore, AFailedLoadLeavesNoHalfText) {
+    std::string bytes;
+    for (int i = 0; i < 200000; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+    for (bool outOfMemory : {true, false}) {
+        TTextStore store;
+        store.Insert(0, "old text");
+        FailingStream stream(bytes, bytes.size() / 2, outOfMemory);
+        try {
+            store.LoadFromStream(stream);
+            FAIL();
+        } catch (const ETintEdit& e) {
+            EXPECT_TRUE(outOfMemory);
+            EXPECT_EQ(std::string(e.what()), "Not enough memory for operation");
+        } catch (const EReadError&) {
+            EXPECT_FALSE(outOfMemory);
+        }
+        EXPECT_EQ(store.CharCount(), 0);
+        EXPECT_EQ(store.RowCount(), 0);
+        EXPECT_EQ(store.First(), nullptr);
+        EXPECT_TRUE(RowsAreSound(store));
+        // The store works on as an empty text.
+        store.Insert(0, "new\r\nrow");
+        EXPECT_EQ(store.Text(), "new\rrow");
+    }
+}
+
+// The loader reads a megabyte at a time: breaks, control bytes and long rows that straddle that
+// boundary load as the plain rule over the whole input says.
+TEST(TextStore, LargeInputsStraddlingReadBlocksLoadAsTheReferenceRuleSays) {
+    constexpr size_t kMiB = 1u << 20;
+    std::mt19937 rng(17);
+    for (const char* pair : {"\r\n", "\n\r", "\r\r", "\n\n", "\x01"}) {
+        for (size_t before : {kMiB - 1, kMiB - 2, 2 * kMiB - 1}) {
+            std::string bytes;
+            while (bytes.size() < before) bytes += std::string(rng() % 3000, 'a') + "\n";
+            bytes.resize(before);
+            bytes += pair;
+            bytes += std::string(5000, 'b');
+            TTextStore store;
+            Load(store, bytes);
+            ASSERT_EQ(store.Text(), test::ReferenceNormalise(bytes));
+            ASSERT_TRUE(RowsAreSound(store));
+        }
+    }
+    std::string noise(3 * kMiB + 123, '\0');
+    for (auto& b : noise) b = static_cast<char>(rng());
+    TTextStore store;
+    Load(store, noise);
+    EXPECT_EQ(store.Text(), test::ReferenceNormalise(noise));
+    EXPECT_TRUE(RowsAreSound(store));
+}
+
 
 }  // namespace
 }  // namespace tintora
