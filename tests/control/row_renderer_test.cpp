@@ -112,6 +112,33 @@ TEST_F(RowRendererTest, GutterNumbersTheLinesFromTheTopRow) {
     EXPECT_EQ(numbers, (std::vector<std::string>{"2", "3"}));
 }
 
+// Each run is drawn where the metrics put its first column and steps each character by the
+// advance, also when the face's average width says otherwise.
+TEST_F(RowRendererTest, RunsStandWhereTheColumnsAre) {
+    surface.SetCharWidth([](const TLogFont&, uint8_t) { return 9; });
+    metrics.Measure(surface, BaseFontOf(settings));
+    ASSERT_EQ(metrics.Advance(), 9);
+    ASSERT_EQ(metrics.CellWidth(), 8);
+    store.Clear();
+    store.Insert(0, "abcdefgh");
+    surface.Clear();
+    TRenderView view;
+    view.selectionShown = true;
+    view.selStart = 3;
+    view.selEnd = 5;
+    Render(TRenderMode::Printer, view);
+    const std::vector<TDrawCall> runs = surface.CallsOf(TDrawKind::Text);
+    std::vector<std::string> texts;
+    for (const TDrawCall& c : runs) {
+        texts.push_back(c.Text);
+        if (c.Text.empty()) continue;
+        const int32_t column = static_cast<int32_t>(c.Text[0] - 'a');
+        EXPECT_EQ(c.X, metrics.ColumnToX(column, 0)) << c.Text;
+        EXPECT_EQ(c.Advances, std::vector<int32_t>(c.Text.size(), 9)) << c.Text;
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"abc", "de", "fgh"}));
+}
+
 // A line of 5000 characters is held in three rows even with word wrap off; the lines below it
 // keep their own numbers, whichever row is at the top, and its continuation rows get none.
 TEST_F(RowRendererTest, LineNumbersCountLinesNotRowsAfterALongLine) {
