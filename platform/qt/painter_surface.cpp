@@ -149,11 +149,11 @@ void TPainterSurface::DrawPositioned(int32_t x, int32_t baseline, const QString&
     positions.reserve(s.size());
     int32_t cx = 0;
     for (qsizetype i = 0; i < s.size(); ++i) {
-        const bool found = i < indexes.size() && (indexes[i] != 0 || s[i] == QChar(' '));
-        if (found) {
-            glyphs.push_back(indexes[i]);
+        const quint32 glyph = i < indexes.size() ? indexes[i] : 0;
+        if (glyph != 0) {
+            glyphs.push_back(glyph);
             positions.push_back(QPointF(cx, 0));
-        } else {
+        } else if (!s[i].isSpace()) {
             // A character the face lacks: the painter finds a fallback font for it, in its cell.
             painter_->drawText(QPoint(x + cx, baseline), QString(s[i]));
         }
