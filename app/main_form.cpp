@@ -652,7 +652,9 @@ void TForm1::TintEdit1TextChange() {
 }
 
 void TForm1::ShowCounts() {
-    SetStatus(0, QStringLiteral("Zeilen: %1").arg(TintEdit1->Lines().Count()));
+    // Lines, not rows: `Lines` counts rows, and a line of 2048 characters or more is held in
+    // several of them (word wrap makes more), which is no count a reader of "Zeilen" expects.
+    SetStatus(0, QStringLiteral("Zeilen: %1").arg(TintEdit1->Store().LogicalLineCount()));
     SetStatus(
         1, QStringLiteral("Zeichen: %1").arg(static_cast<qlonglong>(TintEdit1->Perform(WM_GETTEXTLENGTH))));
 }

@@ -33,14 +33,15 @@ int HighestBit(uint32_t word) {
     return -1;
 }
 
-// The first line number shown: with word wrap only rows that start a logical line count.
-int32_t FirstLineNumber(TTextStore& store, TLineNode* top, int32_t topRow, bool wordWrap) {
-    if (!wordWrap || !top) return topRow + 1;
-    int32_t lineNo = 1;
-    for (TLineNode* r = store.First(); r && r != top; r = r->next)
-        if (r->EndsInCR()) ++lineNo;
-    return lineNo;
+// The logical line of the top row. Rows are not lines even with word wrap off: a line of 2048
+// characters or more is held in several rows, so "top row + 1" would number every line below
+// it too high. The store's line cache makes scrolling on from the last answer cheap.
+int32_t FirstLineNumber(TTextStore& store, TLineNode* top, int32_t topRow) {
+    return top ? store.RowToLine(topRow + 1, 1).line : topRow + 1;
 }
+
+// A row starts a logical line when it is the first one or the row before it ends in CR.
+bool StartsLine(const TLineNode* row) { return !row || !row->prev || row->prev->EndsInCR(); }
 
 }  // namespace
 
@@ -100,10 +101,9 @@ void TRowRenderer::Render(TSurface& surface, const TRect& area, TRenderMode mode
                      settings.SelTextColorFlag() ? clHighlightText : settings.SelTextColor(),
                      settings.SelTextBackFlag() ? clHighlight : settings.SelTextBack()};
     const int32_t rowHeight = metrics.RowHeight();
-    const bool wordWrap = settings.WordWrap();
     TLineNode* row = store.Empty() || view.topRow >= store.RowCount() ? nullptr : store.RowAt(view.topRow);
     int32_t rowStart = row ? store.RowStart(view.topRow) : 0;
-    int32_t lineNo = FirstLineNumber(store, row, view.topRow, wordWrap);
+    int32_t lineNo = FirstLineNumber(store, row, view.topRow);
 
     const bool gutterShown = settings.HasOption(smoShowGutter) && settings.GutterWidth() > 0;
     const int32_t margin = settings.LeftMargin();
@@ -114,7 +114,7 @@ void TRowRenderer::Render(TSurface& surface, const TRect& area, TRenderMode mode
         bool needs = mode == TRenderMode::Printer || !row || (row->flags & (kRowRepaint | kRowRescan)) ||
                      store.RowCount() == 1;
         if (needs) {
-            if (gutterShown) Gutter(pass, row, y, lineNo, !row || !row->IsContinuation());
+            if (gutterShown) Gutter(pass, row, y, lineNo, StartsLine(row));
             if (margin > 0) surface.FillRect(Bounds(pass.left - margin, y, margin, rowHeight), marginColor);
         }
         if (!row) {
@@ -125,7 +125,7 @@ void TRowRenderer::Render(TSurface& surface, const TRect& area, TRenderMode mode
         if (needs) Row(pass, row, rowStart, y);
         if (mode == TRenderMode::Screen) row->flags &= ~kRowDrawn;
         rowStart += row->length;
-        if (!wordWrap || row->EndsInCR()) ++lineNo;
+        if (row->EndsInCR()) ++lineNo;
         row = row->next;
     }
 }
@@ -263,7 +263,7 @@ void TRowRenderer::MarginLines(const TPass& pass, int32_t y) {
     const int32_t leftColumn = pass.view.leftColumn;
     auto line = [&](int32_t column, TPenStyle style) {
         if (leftColumn < column && column < leftColumn + m.VisibleColumns()) {
-            int32_t x = pass.left + (column - leftColumn) * m.CellWidth();
+            int32_t x = pass.left + (column - leftColumn) * m.Advance();
             pass.surface.Line(x, y, x, y + m.RowHeight(), TPen{kMarginLineColor, 1, style});
         }
     };

@@ -16,7 +16,6 @@ void TViewMetrics::Measure(TSurface& surface, const TLogFont& logFont) {
     rowHeight_ = cellHeight_ + leading_;
     // Fixed pitch when "i" and "W" are equally wide; such fonts are counted, not measured.
     fixedPitch_ = surface.TextExtent("i").Width == surface.TextExtent("W").Width;
-    advance_ = cellWidth_;
     if (fixedPitch_) {
         font.Style = 0;
         surface.SetFont(font);
@@ -24,6 +23,8 @@ void TViewMetrics::Measure(TSurface& surface, const TLogFont& logFont) {
         if (normal.AveCharWidth > 0) cellWidth_ = normal.AveCharWidth;
         int32_t w = surface.TextExtent("W").Width;
         advance_ = w > 0 ? w : cellWidth_;
+    } else {
+        advance_ = cellWidth_;
     }
     valid_ = true;
     Fit();
@@ -51,13 +52,15 @@ void TViewMetrics::Fit() {
     }
 }
 
+// Columns step by the advance, the very step the row renderer hands the surface for each
+// character, so that the caret, the mouse and the drawn glyphs cannot part company.
 int32_t TViewMetrics::ColumnToX(int32_t column, int32_t leftColumn) const {
-    return textLeft_ + (column - leftColumn) * cellWidth_;
+    return textLeft_ + (column - leftColumn) * advance_;
 }
 
 int32_t TViewMetrics::XToColumn(int32_t x, int32_t leftColumn) const {
     int32_t rel = x - textLeft_;
-    return leftColumn + (rel < 0 ? 0 : (rel + cellWidth_ / 2) / cellWidth_);
+    return leftColumn + (rel < 0 ? 0 : (rel + advance_ / 2) / advance_);
 }
 
 int32_t TViewMetrics::RowFromY(int32_t y, int32_t topRow) const {

@@ -2,6 +2,7 @@
 #include "platform/qt/painter_surface.h"
 
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPen>
@@ -79,6 +80,7 @@ void TPainterSurface::SetFont(const TLogFont& font) {
     font_ = font;
     qfont_ = ToQFont(font, ppi_);
     metrics_.reset();
+    rawFont_.reset();
 }
 
 TTextMetrics TPainterSurface::TextMetrics() {
@@ -126,24 +128,45 @@ void TPainterSurface::ExtTextOut(int32_t x, int32_t y, uint32_t options, const T
     painter_->setFont(qfont_);
     painter_->setPen(Q(textColor_));
     const int baseline = y + fm.ascent();
-    bool natural = advances == nullptr;
-    if (advances) {
-        // Draw the run in one piece when the font already advances as asked; it is faster and
-        // keeps ligature-free shaping identical.
-        natural = true;
-        for (qsizetype i = 0; i < s.size() && natural; ++i)
-            natural = fm.horizontalAdvance(s[i]) == advances[i];
-    }
-    if (natural) {
+    if (advances)
+        DrawPositioned(x, baseline, s, advances);
+    else
         painter_->drawText(QPoint(x, baseline), s);
-    } else {
-        int32_t cx = x;
-        for (qsizetype i = 0; i < s.size(); ++i) {
-            painter_->drawText(QPoint(cx, baseline), QString(s[i]));
-            cx += advances[i];
-        }
-    }
     painter_->restore();
+}
+
+void TPainterSurface::DrawPositioned(int32_t x, int32_t baseline, const QString& s, const int32_t* advances) {
+    // Every glyph stands where the advances put it. The font's own advance is fractional (7.8
+    // pixels for a 13-pixel Liberation Mono) while the caller counts whole pixels; drawing the
+    // string as one piece would let the glyphs drift away from the caret by a pixel every five
+    // columns, so the glyphs are placed one by one in a single glyph run.
+    if (!rawFont_) rawFont_.emplace(QRawFont::fromFont(qfont_));
+    const QRawFont& raw = *rawFont_;
+    const QList<quint32> indexes = raw.isValid() ? raw.glyphIndexesForString(s) : QList<quint32>();
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(s.size());
+    positions.reserve(s.size());
+    int32_t cx = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const quint32 glyph = i < indexes.size() ? indexes[i] : 0;
+        if (glyph != 0) {
+            glyphs.push_back(glyph);
+            positions.push_back(QPointF(cx, 0));
+        } else if (!s[i].isSpace()) {
+            // A character the face lacks: the painter finds a fallback font for it, in its cell.
+            painter_->drawText(QPoint(x + cx, baseline), QString(s[i]));
+        }
+        cx += advances[i];
+    }
+    if (glyphs.isEmpty()) return;
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    run.setUnderline(qfont_.underline());
+    run.setStrikeOut(qfont_.strikeOut());
+    painter_->drawGlyphRun(QPointF(x, baseline), run);
 }
 
 void TPainterSurface::FillRect(const TRect& rect, TColor color) {

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,6 +56,8 @@ protected:
     void SetSize(TSize size) { size_ = size; }
     QColor Q(TColor c) const { return ToQColor(c, sysColor_); }
     const QFontMetrics& Metrics();
+    // Draws text with character i at x + the sum of advances[0..i), the baseline at `baseline`.
+    void DrawPositioned(int32_t x, int32_t baseline, const QString& s, const int32_t* advances);
 
     QPainter* painter_;
     TSize size_;
@@ -63,6 +66,7 @@ protected:
     TLogFont font_;
     QFont qfont_;
     std::optional<QFontMetrics> metrics_;
+    std::optional<QRawFont> rawFont_;  // the selected font's face, for glyphs placed one by one
     TColor textColor_ = clBlack;
     TColor bkColor_ = clWhite;
     TBkMode bkMode_ = TBkMode::Opaque;

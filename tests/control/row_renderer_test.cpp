@@ -112,6 +112,68 @@ TEST_F(RowRendererTest, GutterNumbersTheLinesFromTheTopRow) {
     EXPECT_EQ(numbers, (std::vector<std::string>{"2", "3"}));
 }
 
+// Each run is drawn where the metrics put its first column and steps each character by the
+// advance, also when the face's average width says otherwise.
+TEST_F(RowRendererTest, RunsStandWhereTheColumnsAre) {
+    surface.SetCharWidth([](const TLogFont&, uint8_t) { return 9; });
+    metrics.Measure(surface, BaseFontOf(settings));
+    ASSERT_EQ(metrics.Advance(), 9);
+    ASSERT_EQ(metrics.CellWidth(), 8);
+    store.Clear();
+    store.Insert(0, "abcdefgh");
+    surface.Clear();
+    TRenderView view;
+    view.selectionShown = true;
+    view.selStart = 3;
+    view.selEnd = 5;
+    Render(TRenderMode::Printer, view);
+    const std::vector<TDrawCall> runs = surface.CallsOf(TDrawKind::Text);
+    std::vector<std::string> texts;
+    for (const TDrawCall& c : runs) {
+        texts.push_back(c.Text);
+        if (c.Text.empty()) continue;
+        const int32_t column = static_cast<int32_t>(c.Text[0] - 'a');
+        EXPECT_EQ(c.X, metrics.ColumnToX(column, 0)) << c.Text;
+        EXPECT_EQ(c.Advances, std::vector<int32_t>(c.Text.size(), 9)) << c.Text;
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"abc", "de", "fgh"}));
+}
+
+// A line of 5000 characters is held in three rows even with word wrap off; the lines below it
+// keep their own numbers, whichever row is at the top, and its continuation rows get none.
+TEST_F(RowRendererTest, LineNumbersCountLinesNotRowsAfterALongLine) {
+    store.Clear();
+    // Rows: "a" 0, the long line 1-3, "b" 4, "c" 5, "d" 6; lines 1, 2, 3, 4, 5.
+    store.Insert(0, "a\r" + std::string(5000, 'x') + "\rb\rc\rd");
+    ASSERT_EQ(store.RowCount(), 7);
+    struct Case {
+        bool wordWrap;
+        int32_t topRow;
+        std::map<int32_t, std::string> numbers;  // row band on the page -> number
+    };
+    const Case cases[] = {
+        {false, 0, {{0, "1"}, {1, "2"}, {4, "3"}}},
+        {false, 2, {{2, "3"}, {3, "4"}, {4, "5"}}},
+        {false, 3, {{1, "3"}, {2, "4"}, {3, "5"}}},
+        {false, 4, {{0, "3"}, {1, "4"}, {2, "5"}}},
+        {false, 6, {{0, "5"}}},
+        {true, 4, {{0, "3"}, {1, "4"}, {2, "5"}}},
+    };
+    for (const Case& c : cases) {
+        settings.SetOptionWord(c.wordWrap ? settings.OptionWord() | OptionMask(smoWordWrap)
+                                          : settings.OptionWord() & ~OptionMask(smoWordWrap));
+        surface.Clear();
+        TRenderView view;
+        view.topRow = c.topRow;
+        Render(TRenderMode::Printer, view);
+        std::map<int32_t, std::string> numbers;
+        for (const TDrawCall& d : surface.CallsOf(TDrawKind::DrawSurface))
+            for (const TDrawCall& s : d.SourceCalls)
+                if (s.Kind == TDrawKind::Text) numbers[d.Y / kRow] = s.Text;
+        EXPECT_EQ(numbers, c.numbers) << "top row " << c.topRow << (c.wordWrap ? " wrapped" : "");
+    }
+}
+
 TEST_F(RowRendererTest, ADraggedMarginLineIsDrawnWhereTheMouseHasIt) {
     settings.SetOptionWord(settings.OptionWord() | OptionMask(smoShowRMargin));
     settings.SetRightMargin(20);

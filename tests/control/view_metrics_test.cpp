@@ -73,6 +73,24 @@ TEST(ViewMetrics, ColumnsAndPixels) {
         EXPECT_EQ(m.XToColumn(m.ColumnToX(column, 3), 3), column);
 }
 
+// A fixed-pitch face whose average width (8) is not its advance (9, the width of "W"): columns
+// step by the advance, the step the renderer hands the surface for each character.
+TEST(ViewMetrics, ColumnsStepByTheAdvanceNotTheAverageWidth) {
+    TRecordingSurface surface;
+    surface.SetCharWidth([](const TLogFont&, uint8_t) { return 9; });
+    TViewMetrics m;
+    m.Measure(surface, FontNamed("Courier New"));
+    m.SetTextLeft(36);
+    ASSERT_TRUE(m.FixedPitch());
+    EXPECT_EQ(m.CellWidth(), 8);
+    EXPECT_EQ(m.Advance(), 9);
+    for (int32_t column : {0, 1, 65, 200}) {
+        EXPECT_EQ(m.ColumnToX(column, 0), 36 + 9 * column);
+        EXPECT_EQ(m.XToColumn(36 + 9 * column + 4, 0), column) << "left half";
+        EXPECT_EQ(m.XToColumn(36 + 9 * column + 5, 0), column + 1) << "right half";
+    }
+}
+
 TEST(ViewMetrics, RowsAboveAndBelowTheTop) {
     TRecordingSurface surface;
     TViewMetrics m;

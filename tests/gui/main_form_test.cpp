@@ -172,6 +172,24 @@ TEST_F(MainForm, LoadingSetsTitleStatusAndSave) {
     EXPECT_EQ(form->TintEdit1->Lines().Get(1), "two");
 }
 
+// A line of 50,000 characters is held in 25 rows; the status bar counts it once, with word wrap
+// off and on, and after an edit too, while Lines still addresses rows.
+TEST_F(MainForm, TheStatusBarCountsLinesNotTheRowsOfALongLine) {
+    const QByteArray text = "one\ntwo\n" + QByteArray(50000, 'x') + "\nfour\nfive\nsix\nseven";
+    Open(MakeFile("long.txt", text));
+    EXPECT_EQ(form->StatusText(0), "Zeilen: 7");
+    EXPECT_EQ(form->TintEdit1->Lines().Count(), 31) << "Lines counts rows";
+    form->Zeilenumbruch1->trigger();
+    ASSERT_TRUE(form->TintEdit1->WordWrap());
+    form->TintEdit1->SetSelStart(0);
+    form->TintEdit1->SetSelText("zero\r\n");
+    EXPECT_EQ(form->StatusText(0), "Zeilen: 8");
+    form->Zeilenumbruch1->trigger();
+    form->TintEdit1->SetSelStart(0);
+    form->TintEdit1->SetSelText("-");
+    EXPECT_EQ(form->StatusText(0), "Zeilen: 8");
+}
+
 TEST_F(MainForm, CancelInTheSaveQuestionLeavesEverythingAsItWas) {
     QString a = MakeFile("a.txt", "alpha"), b = MakeFile("b.txt", "beta");
     Open(a);
