@@ -27,6 +27,8 @@ class TControlHost;
 namespace tintora::app {
 
 class Tabout;
+class TErsetzen;
+class TSuchen;
 
 // What became of a request to load a file.
 enum class TLoadResult { Loaded, Missing, Cancelled, Failed };
@@ -69,6 +71,9 @@ public:
     void Einfgen1Click();
     void Lschen1Click();
     void Inhalteeinfgen1Click();
+    void Suchen1Click();
+    void Weitersuchen1Click();
+    void Ersetzen1Click();
     void Zeilenumbruch1Click();
     void Steuerzeichenzeigen1Click();
     void berTintora1Click();
@@ -78,6 +83,7 @@ public:
     void TintEdit1Change();
     void TintEdit1TextChange();
     void TintEdit1KeyPress(uint8_t& key);
+    void TintEdit1SearchFail(const std::string& searchString);
 
     // ---- state, for the dialogs and tests
     const QString& FileName() const { return fileName_; }
@@ -137,6 +143,8 @@ public:
     QAction* Allesauswhlen1 = nullptr;
     std::array<QLabel*, 3> StatusPanels{};
     Tabout* about = nullptr;
+    TErsetzen* Ersetzen = nullptr;
+    TSuchen* Suchen = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

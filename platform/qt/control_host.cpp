@@ -23,6 +23,7 @@
 #include "platform/qt/key_translation.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_printer.h"
+#include "platform/qt/qt_search_dialogs.h"
 
 namespace tintora::qt {
 
@@ -97,11 +98,14 @@ TControlHost::TControlHost(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 TControlHost::~TControlHost() {
+    // The dialogs call into the control; they go first.
+    searchDialogs_.reset();
     if (control_) control_->AttachHost(nullptr);
 }
 
 void TControlHost::SetControl(TControlEvents* control) {
     if (control_ == control) return;
+    if (searchDialogs_) searchDialogs_->Detach();
     if (control_) control_->AttachHost(nullptr);
     control_ = control;
     if (control_) {
@@ -422,6 +426,13 @@ TClipboard* TControlHost::Clipboard() {
 TQtPrinter& TControlHost::QtPrinter() {
     if (!printer_) printer_ = std::make_unique<TQtPrinter>();
     return *printer_;
+}
+
+TSearchDialogs* TControlHost::SearchDialogs() { return &QtSearchDialogs(); }
+
+TQtSearchDialogs& TControlHost::QtSearchDialogs() {
+    if (!searchDialogs_) searchDialogs_ = std::make_unique<TQtSearchDialogs>(this);
+    return *searchDialogs_;
 }
 
 TPrinter* TControlHost::Printer() { return &QtPrinter(); }
