@@ -88,7 +88,12 @@ void TSuchen::Button1Click() {
 }
 
 void TSuchen::showEvent(QShowEvent* event) {
-    if (!event->spontaneous()) CenterOnParent(this);
+    if (!event->spontaneous()) {
+        CenterOnParent(this);
+        // Typing replaces the text, as in the field of a freshly opened dialog.
+        Edit1->setFocus();
+        Edit1->selectAll();
+    }
     QDialog::showEvent(event);
 }
 

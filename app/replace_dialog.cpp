@@ -298,7 +298,12 @@ bool TErsetzen::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TErsetzen::showEvent(QShowEvent* event) {
-    if (!event->spontaneous()) CenterOnParent(this);
+    if (!event->spontaneous()) {
+        CenterOnParent(this);
+        // Typing replaces the text, as in the field of a freshly opened dialog.
+        ComboBox1->setFocus();
+        ComboBox1->lineEdit()->selectAll();
+    }
     QDialog::showEvent(event);
 }
 
