@@ -150,7 +150,9 @@ void TErsetzen::Guard(F&& f) {
 // ---- texts and scope
 
 std::string TErsetzen::SearchText() const { return ExpandCaretEscapes(qt::ToAnsi(ComboBox1->currentText())); }
-std::string TErsetzen::ReplaceText() const { return ExpandCaretEscapes(qt::ToAnsi(ComboBox2->currentText())); }
+std::string TErsetzen::ReplaceText() const {
+    return ExpandCaretEscapes(qt::ToAnsi(ComboBox2->currentText()));
+}
 
 bool TErsetzen::InRegion(int32_t offset) const {
     return offset >= regionStart_ && offset <= regionStart_ + regionLength_;
@@ -192,8 +194,7 @@ void TErsetzen::Button2Click() {
     TTextReplaceResult r =
         ::tintora::ReplaceText(selected, SearchText(), ReplaceText(), CheckBox1->isChecked(), false);
     // The selection is written back whether or not it held the text.
-    std::string result =
-        r.count ? selected.substr(0, r.first) + r.text + selected.substr(r.end) : selected;
+    std::string result = r.count ? selected.substr(0, r.first) + r.text + selected.substr(r.end) : selected;
     edit_->SetSelText(result);
     if (CheckBox3->isChecked())
         close();
@@ -240,7 +241,8 @@ void TErsetzen::Button3Click() {
 void TErsetzen::ReadHistory() {
     if (!registry_.OpenKey(kRegistryKey, true)) return;
     for (int i = 0; i < kHistoryRead; ++i) {
-        if (auto v = registry_.ReadString("Findtxt" + std::to_string(i))) ComboBox1->addItem(qt::FromAnsi(*v));
+        if (auto v = registry_.ReadString("Findtxt" + std::to_string(i)))
+            ComboBox1->addItem(qt::FromAnsi(*v));
         if (auto v = registry_.ReadString("Replacetxt" + std::to_string(i)))
             ComboBox2->addItem(qt::FromAnsi(*v));
     }
@@ -278,9 +280,7 @@ void TErsetzen::FormActivate() {
     regionLength_ = std::abs(edit_->Caret() - edit_->Anchor());
 }
 
-void TErsetzen::FormClose() {
-    WriteHistory();
-}
+void TErsetzen::FormClose() { WriteHistory(); }
 
 bool TErsetzen::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) FormActivate();

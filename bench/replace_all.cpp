@@ -44,7 +44,9 @@ std::unique_ptr<TTintEdit> LoadedControl() {
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
 
 // What "Alle ersetzen" over the whole text does.
 void ShellReplaceAll(TTintEdit& edit, const std::string& find, const std::string& by) {

@@ -250,7 +250,9 @@ void TCustomTintEdit::OpenSearchDialog(TSearchDialogKind kind, uint8_t flags, co
                    [this](const std::string& f, const std::string& r, uint8_t o, bool first) {
                        DialogReplace(f, r, o, first);
                    },
-                   [this](const std::string& f, const std::string& r, uint8_t o) { return DialogReplaceAll(f, r, o); }});
+                   [this](const std::string& f, const std::string& r, uint8_t o) {
+                       return DialogReplaceAll(f, r, o);
+                   }});
 }
 
 void TCustomTintEdit::OpenFindDialog(uint8_t flags, const std::string& findText) {

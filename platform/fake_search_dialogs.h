@@ -29,7 +29,9 @@ public:
     std::optional<TSearchDialogKind> Shown() const { return shown_; }
     const std::vector<TShowCall>& ShowCalls() const { return shows_; }
     const std::vector<std::string>& Questions() const { return questions_; }
-    void QueueAnswers(std::initializer_list<TReplaceAnswer> answers) { answers_.insert(answers_.end(), answers); }
+    void QueueAnswers(std::initializer_list<TReplaceAnswer> answers) {
+        answers_.insert(answers_.end(), answers);
+    }
 
     // The dialog's fields, as the user would fill them in.
     std::string FindText;

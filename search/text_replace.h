@@ -10,10 +10,10 @@
 namespace tintora {
 
 struct TTextReplaceResult {
-    std::string text;   // the span [first, end) of the input, replaced
-    size_t count = 0;   // occurrences replaced; 0 leaves text empty
-    size_t first = 0;   // start of the first occurrence in the input
-    size_t end = 0;     // end of the last occurrence in the input
+    std::string text;       // the span [first, end) of the input, replaced
+    size_t count = 0;       // occurrences replaced; 0 leaves text empty
+    size_t first = 0;       // start of the first occurrence in the input
+    size_t end = 0;         // end of the last occurrence in the input
     bool tooLarge = false;  // the result would exceed maxLength; nothing was built
 };
 

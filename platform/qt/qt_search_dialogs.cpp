@@ -197,7 +197,8 @@ void TQtSearchDialogs::Call(F&& f) {
     } catch (const Exception& e) {
         QMessageBox::critical(parent, QStringLiteral("Error"), FromAnsi(e.what()));
     } catch (const std::bad_alloc&) {
-        QMessageBox::critical(parent, QStringLiteral("Error"), QStringLiteral("Not enough memory for operation"));
+        QMessageBox::critical(parent, QStringLiteral("Error"),
+                              QStringLiteral("Not enough memory for operation"));
     } catch (const std::exception& e) {
         QMessageBox::critical(parent, QStringLiteral("Error"), QString::fromLocal8Bit(e.what()));
     }
@@ -225,7 +226,8 @@ void TQtSearchDialogs::MakeReplace() {
     QObject::connect(d->ReplaceButton, &QPushButton::clicked, d, [this, d] {
         Call([&] {
             if (client_.Replace)
-                client_.Replace(ToAnsi(d->FindEdit->text()), ToAnsi(d->ReplaceEdit->text()), d->Options(), false);
+                client_.Replace(ToAnsi(d->FindEdit->text()), ToAnsi(d->ReplaceEdit->text()), d->Options(),
+                                false);
         });
     });
     QObject::connect(d->ReplaceAllButton, &QPushButton::clicked, d, [this, d] {
