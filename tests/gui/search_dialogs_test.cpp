@@ -35,7 +35,11 @@ namespace {
 // Records the boxes the main window shows instead of showing them.
 class TRecordingDialogs final : public TFormDialogs {
 public:
-    TSaveAnswer AskSaveChanges(QWidget*) override { return TSaveAnswer::No; }
+    TSaveAnswer AskSaveChanges(QWidget*) override {
+        ++saveQuestions;
+        return TSaveAnswer::No;
+    }
+    int saveQuestions = 0;
     std::optional<QString> OpenFile(QWidget*, const TFileDialogRequest&) override { return std::nullopt; }
     std::optional<QString> SaveFile(QWidget*, const TFileDialogRequest&) override { return std::nullopt; }
     void ShowError(QWidget*, const QString& message) override { errors << message; }
@@ -244,6 +248,13 @@ TEST_F(SearchDialogs, ReplaceAllOverTheWholeTextIsOneUndoStep) {
     EXPECT_EQ(Text(), "one two\rONE two one");
     EXPECT_FALSE(edit->CanUndo());
     EXPECT_TRUE(edit->CanRedo());
+    // Closing the window after a replace-all asks before the replacement is lost.
+    form->TintEdit1->Redo();
+    EXPECT_EQ(Text(), "three two\rthree two three");
+    form->close();
+    EXPECT_EQ(dialogs.saveQuestions, 1);
+    MakeForm();
+    Load("one two\nONE two one");
     // Nothing to replace: nothing changes, nothing is recorded.
     SetReplace(QStringLiteral("zzz"), QStringLiteral("y"));
     edit->Perform(EM_EMPTYUNDOBUFFER);
