@@ -191,6 +191,10 @@ TQtSearchDialogs::~TQtSearchDialogs() {
 
 template <typename F>
 void TQtSearchDialogs::Call(F&& f) {
+    if (runner_) {
+        runner_(f);
+        return;
+    }
     QWidget* parent = owner_ ? owner_->window() : nullptr;
     try {
         f();

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 #include <string>
 
 #include "platform/search_dialogs.h"
@@ -79,6 +80,11 @@ public:
     void Detach() override;
     TReplaceAnswer AskReplace(const std::string& question) override;
 
+    // Where the buttons' requests run: a host with an event guard passes them through it. By
+    // default an error is shown in an error box here.
+    using TRunner = std::function<void(const std::function<void()>& request)>;
+    void SetRunner(TRunner runner) { runner_ = std::move(runner); }
+
     // Null until first shown.
     TControlFindDialog* FindDialog() const { return find_; }
     TControlReplaceDialog* ReplaceDialog() const { return replace_; }
@@ -94,6 +100,7 @@ private:
     QPointer<TControlFindDialog> find_;
     QPointer<TControlReplaceDialog> replace_;
     TSearchDialogClient client_;
+    TRunner runner_;
 };
 
 }  // namespace tintora::qt
