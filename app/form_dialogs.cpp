@@ -68,6 +68,10 @@ std::optional<QString> TQtFormDialogs::SaveFile(QWidget* parent, const TFileDial
     return dialog.selectedFiles().first();
 }
 
+void TFormDialogs::ShowInfo(QWidget* parent, const QString& message) {
+    QMessageBox::information(parent, QStringLiteral("Tintora"), message);
+}
+
 void TQtFormDialogs::ShowError(QWidget* parent, const QString& message) {
     QMessageBox::critical(parent, QStringLiteral("Tintora"), message);
 }

@@ -29,6 +29,8 @@ public:
     virtual std::optional<QString> SaveFile(QWidget* parent, const TFileDialogRequest& request) = 0;
     // The standard error box for an error that ends a command.
     virtual void ShowError(QWidget* parent, const QString& message) = 0;
+    // An information box with an OK button.
+    virtual void ShowInfo(QWidget* parent, const QString& message);
 };
 
 // The real dialogs.

@@ -4,10 +4,12 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QShowEvent>
 #include <QStatusBar>
@@ -15,6 +17,8 @@
 #include <exception>
 
 #include "app/about_box.h"
+#include "app/find_dialog.h"
+#include "app/replace_dialog.h"
 #include "app/german_key_names.h"
 #include "app/status_panel.h"
 #include "base/exceptions.h"
@@ -83,6 +87,8 @@ TForm1::TForm1(TSettingsStore& settings, TFormDialogs& dialogs, const TLanguageV
     CreateStatusBar();
     about = new Tabout(this);
     FormCreate();
+    Ersetzen = new TErsetzen(TintEdit1, Registry, this);
+    Suchen = new TSuchen(TintEdit1, this);
 }
 
 TForm1::~TForm1() {
@@ -91,7 +97,13 @@ TForm1::~TForm1() {
         TintEdit1->OnChange = nullptr;
         TintEdit1->OnTextChange = nullptr;
         TintEdit1->OnKeyPress = nullptr;
+        TintEdit1->OnSearchFail = nullptr;
     }
+    // The dialogs search the control: they go before it.
+    delete Suchen;
+    Suchen = nullptr;
+    delete Ersetzen;
+    Ersetzen = nullptr;
     if (TintEdit1Window) TintEdit1Window->SetControl(nullptr);
     delete TintEdit1;
     TintEdit1 = nullptr;
@@ -133,6 +145,7 @@ void TForm1::CreateControl() {
     TintEdit1->OnChange = [this](TCustomTintEdit&) { TintEdit1Change(); };
     TintEdit1->OnTextChange = [this](TCustomTintEdit&, int32_t, int32_t) { TintEdit1TextChange(); };
     TintEdit1->OnKeyPress = [this](TCustomTintEdit&, uint8_t& key) { TintEdit1KeyPress(key); };
+    TintEdit1->OnSearchFail = [this](TCustomTintEdit&, const std::string& text) { TintEdit1SearchFail(text); };
 }
 
 QAction* TForm1::AddItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key,
@@ -199,15 +212,14 @@ void TForm1::CreateMenus() {
     Inhalteeinfgen1 = AddItem(Bearbeiten1, "Inhalteeinfgen1", QStringLiteral("Alles auswählen"),
                               QKeySequence(Qt::CTRL | Qt::Key_A), &TForm1::Inhalteeinfgen1Click);
     N4 = separator(Bearbeiten1, "N4");
-    // Find and replace come with their dialogs; the items are there already.
     Suchen1 = AddItem(Bearbeiten1, "Suchen1", QStringLiteral("&Suchen..."),
-                      QKeySequence(Qt::CTRL | Qt::Key_F), nullptr);
+                      QKeySequence(Qt::CTRL | Qt::Key_F), &TForm1::Suchen1Click);
     Suchen1->setEnabled(false);
     Weitersuchen1 = AddItem(Bearbeiten1, "Weitersuchen1", QStringLiteral("Weitersuchen"),
-                            QKeySequence(Qt::Key_F3), nullptr);
+                            QKeySequence(Qt::Key_F3), &TForm1::Weitersuchen1Click);
     Weitersuchen1->setEnabled(false);
     Ersetzen1 = AddItem(Bearbeiten1, "Ersetzen1", QStringLiteral("Erse&tzen..."),
-                        QKeySequence(Qt::CTRL | Qt::Key_H), nullptr);
+                        QKeySequence(Qt::CTRL | Qt::Key_H), &TForm1::Ersetzen1Click);
     Ersetzen1->setEnabled(false);
 
     SyntaxHighlighting1 = bar->addMenu(QStringLiteral("SyntaxHighlighting"));
@@ -629,6 +641,32 @@ void TForm1::berTintora1Click() { about->ShowCentred(); }
 void TForm1::PopupMenu1Popup() {
     Ausschneiden2->setEnabled(Ausschneiden1->isEnabled());
     Kopieren2->setEnabled(Kopieren1->isEnabled());
+}
+
+// ---- find and replace
+
+void TForm1::Suchen1Click() {
+    Suchen->Edit1->paste();
+    if (TintEdit1->Anchor() != TintEdit1->Caret()) Suchen->Edit1->setText(qt::FromAnsi(TintEdit1->SelText()));
+    Suchen->show();
+    Suchen->raise();
+    Suchen->activateWindow();
+}
+
+void TForm1::Weitersuchen1Click() { Suchen->Button1Click(); }
+
+void TForm1::Ersetzen1Click() {
+    if (TintEdit1->Anchor() != TintEdit1->Caret())
+        Ersetzen->ComboBox1->setEditText(qt::FromAnsi(TintEdit1->SelText()));
+    Ersetzen->show();
+    Ersetzen->raise();
+    Ersetzen->activateWindow();
+}
+
+// The text searched for is always the find dialog's, also for a search of the replace dialog.
+void TForm1::TintEdit1SearchFail(const std::string&) {
+    dialogs_.ShowInfo(this, QStringLiteral("\"") + Suchen->Edit1->text() +
+                                QStringLiteral("\" kann nicht gefunden werden!"));
 }
 
 // ---- the control's events

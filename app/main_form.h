@@ -28,7 +28,9 @@ class TControlHost;
 namespace tintora::app {
 
 class Tabout;
+class TErsetzen;
 class TStatusPanel;
+class TSuchen;
 
 // What became of a request to load a file.
 enum class TLoadResult { Loaded, Missing, Cancelled, Failed };
@@ -76,6 +78,9 @@ public:
     void Einfgen1Click();
     void Lschen1Click();
     void Inhalteeinfgen1Click();
+    void Suchen1Click();
+    void Weitersuchen1Click();
+    void Ersetzen1Click();
     void Zeilenumbruch1Click();
     void Steuerzeichenzeigen1Click();
     void berTintora1Click();
@@ -85,6 +90,7 @@ public:
     void TintEdit1Change();
     void TintEdit1TextChange();
     void TintEdit1KeyPress(uint8_t& key);
+    void TintEdit1SearchFail(const std::string& searchString);
 
     // ---- state, for the dialogs and tests
     const QString& FileName() const { return fileName_; }
@@ -144,6 +150,8 @@ public:
     QAction* Allesauswhlen1 = nullptr;
     std::array<TStatusPanel*, 3> StatusPanels{};
     Tabout* about = nullptr;
+    TErsetzen* Ersetzen = nullptr;
+    TSuchen* Suchen = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

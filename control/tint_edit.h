@@ -31,6 +31,7 @@
 #include "platform/control_events.h"
 #include "platform/font.h"
 #include "platform/graphics_types.h"
+#include "platform/search_dialogs.h"
 #include "text/text_store.h"
 #include "text/text_view.h"
 
@@ -50,13 +51,6 @@ struct TReplacement;
 struct TSearchStateDeleter {
     void operator()(TSearchState* state) const;
 };
-
-// The dialogs the control asks its host application to show when a search is started without
-// the direct-search bit, or by SMM_REPLACEDIALOG.
-enum class TSearchDialogKind : uint8_t { Find, Replace };
-
-// The answer to "Replace this occurence ...?" of a one-at-a-time replace.
-enum class TReplaceAnswer : uint8_t { Yes, No, Cancel, All };
 
 // What changed since OnChange last fired.
 enum TChangeKind : uint32_t {

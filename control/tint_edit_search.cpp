@@ -235,6 +235,7 @@ void TCustomTintEdit::ShowRegexError(const std::string& pattern, bool compileErr
 TReplaceAnswer TCustomTintEdit::AskReplace(const std::string& question) {
     if (OnReplaceQuery) return OnReplaceQuery(*this, question);
     if (!host_) return TReplaceAnswer::Cancel;
+    if (TSearchDialogs* dialogs = host_->SearchDialogs()) return dialogs->AskReplace(question);
     switch (host_->MessageBox(question, kReplaceCaption, MB_YESNOCANCEL | MB_ICONQUESTION)) {
         case IDYES:
             return TReplaceAnswer::Yes;
@@ -250,11 +251,20 @@ TReplaceAnswer TCustomTintEdit::AskReplace(const std::string& question) {
 void TCustomTintEdit::OpenSearchDialog(TSearchDialogKind kind, uint8_t flags, const std::string& findText) {
     TSearchState& st = SearchState();
     st.lastHit = -1;
-    if (!OnSearchDialog) return;
+    TSearchDialogs* dialogs = host_ ? host_->SearchDialogs() : nullptr;
+    if (!OnSearchDialog && !dialogs) return;
     SetHideSelection(false);
     std::string initial = findText;
     if (initial.empty() && !sel_.Empty() && !st.regExprMode) initial = store_->GetText(sel_.Start(), sel_.End());
-    OnSearchDialog(*this, kind, initial, flags);
+    if (OnSearchDialog) return OnSearchDialog(*this, kind, initial, flags);
+    dialogs->Show(kind, initial, flags,
+                  {[this](const std::string& f, uint8_t o) { return DialogFindNext(f, o); },
+                   [this](const std::string& f, const std::string& r, uint8_t o, bool first) {
+                       DialogReplace(f, r, o, first);
+                   },
+                   [this](const std::string& f, const std::string& r, uint8_t o) {
+                       return DialogReplaceAll(f, r, o);
+                   }});
 }
 
 void TCustomTintEdit::OpenFindDialog(uint8_t flags, const std::string& findText) {

@@ -77,6 +77,9 @@ public:
 
     TClipboard* Clipboard() override { return &clipboard_; }
     TPrinter* Printer() override { return &printer_; }
+    TSearchDialogs* SearchDialogs() override { return searchDialogs_; }
+    // Not owned; nullptr (the default) leaves the control without dialogs.
+    void SetSearchDialogs(TSearchDialogs* dialogs) { searchDialogs_ = dialogs; }
 
     // Test controls.
     void SetClientSize(TSize size) { clientSize_ = size; }
@@ -112,6 +115,7 @@ public:
     const std::vector<std::string>& Dragged() const { return dragged_; }
 
 private:
+    TSearchDialogs* searchDialogs_ = nullptr;
     static int Index(TScrollBarKind bar) { return bar == TScrollBarKind::Horizontal ? 0 : 1; }
 
     TSize clientSize_;

@@ -13,6 +13,7 @@ namespace tintora {
 
 class TClipboard;
 class TPrinter;
+class TSearchDialogs;
 
 enum class TScrollBarKind : uint8_t { Horizontal = 0, Vertical = 1 };
 
@@ -163,6 +164,8 @@ public:
     // Services of the system; nullptr when the host has none.
     virtual TClipboard* Clipboard() = 0;
     virtual TPrinter* Printer() = 0;
+    // The find and replace dialogs the control opens itself; nullptr when the host has none.
+    virtual TSearchDialogs* SearchDialogs() { return nullptr; }
 };
 
 }  // namespace tintora

@@ -25,6 +25,13 @@ int Run(const std::vector<std::string>& argsIn) {
     if (!hasFrom) from = backward ? static_cast<long>(text.size()) : 0;
     from = std::min<long>(from, static_cast<long>(text.size()));
 
+    // As the control's search core with an empty selection at N: nothing lies before the start
+    // or after the end, so those searches end before they begin.
+    if (backward ? from <= 0 : from >= static_cast<long>(text.size())) {
+        std::printf("no match\n");
+        return 1;
+    }
+
     TSpanCharSource source(text);
     TPlainSearch search;
     int32_t at = search.Find(source, args[0], static_cast<int32_t>(from), !backward, matchCase, wholeWord);
@@ -36,7 +43,11 @@ int Run(const std::vector<std::string>& argsIn) {
     return 0;
 }
 
-Registrar reg{{"find", "find [--from N] [--backward] [--case] [--word] TEXT IN", &Run}};
+Registrar reg{{"find",
+               "find [--from N] [--backward] [--case] [--word] TEXT IN\n"
+               "      searches from an empty selection at N (default: the start, or the end backward);\n"
+               "      backward from 0 and forward from the end find nothing",
+               &Run}};
 
 }  // namespace
 }  // namespace tintora::tool

@@ -30,6 +30,12 @@ int Run(const std::vector<std::string>& argsIn) {
         std::cerr << RegexMessage(re.ErrorId()) << " at " << re.ErrorPosition() << "\n";
         return 2;
     }
+    // As the control's search core with an empty selection at N: nothing lies before the start
+    // or after the end, so those searches end before they begin.
+    if (backward ? from <= 0 : from >= static_cast<long>(text.size())) {
+        std::printf("no match\n");
+        return 1;
+    }
     try {
         source.SetPosition(static_cast<int32_t>(std::min<long>(from, static_cast<long>(text.size()))));
         bool found = re.Search(&source, !backward);
@@ -49,7 +55,11 @@ int Run(const std::vector<std::string>& argsIn) {
     }
 }
 
-Registrar reg{{"regex", "regex [--from N] [--backward] PATTERN IN", &Run}};
+Registrar reg{{"regex",
+               "regex [--from N] [--backward] PATTERN IN\n"
+               "      searches from an empty selection at N (default: the start, or the end backward);\n"
+               "      backward from 0 and forward from the end find nothing",
+               &Run}};
 
 }  // namespace
 }  // namespace tintora::tool

@@ -23,6 +23,7 @@
 #include "platform/qt/key_translation.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_printer.h"
+#include "platform/qt/qt_search_dialogs.h"
 
 namespace tintora::qt {
 
@@ -97,11 +98,14 @@ TControlHost::TControlHost(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 TControlHost::~TControlHost() {
+    // The dialogs call into the control; they go first.
+    searchDialogs_.reset();
     if (control_) events_->AttachHost(nullptr);
 }
 
 void TControlHost::SetControl(TControlEvents* control) {
     if (control_ == control) return;
+    if (searchDialogs_) searchDialogs_->Detach();
     if (control_) events_->AttachHost(nullptr);
     control_ = control;
     events_.reset();
@@ -432,6 +436,17 @@ TClipboard* TControlHost::Clipboard() {
 TQtPrinter& TControlHost::QtPrinter() {
     if (!printer_) printer_ = std::make_unique<TQtPrinter>();
     return *printer_;
+}
+
+TSearchDialogs* TControlHost::SearchDialogs() { return &QtSearchDialogs(); }
+
+TQtSearchDialogs& TControlHost::QtSearchDialogs() {
+    if (!searchDialogs_) {
+        searchDialogs_ = std::make_unique<TQtSearchDialogs>(this);
+        // The dialogs' buttons reach the control: through the same guard as every other event.
+        searchDialogs_->SetRunner([this](const std::function<void()>& request) { Guard(request); });
+    }
+    return *searchDialogs_;
 }
 
 TPrinter* TControlHost::Printer() { return &QtPrinter(); }

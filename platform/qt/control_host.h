@@ -21,6 +21,7 @@ namespace tintora::qt {
 
 class TQtClipboard;
 class TQtPrinter;
+class TQtSearchDialogs;
 
 // The control paints into a back buffer that keeps its pixels between paints, because it only
 // redraws the rows that changed; the widget copies the buffer to the screen and draws the caret
@@ -77,6 +78,9 @@ public:
     void AcceptFiles(bool accept) override { acceptFiles_ = accept; }
     TClipboard* Clipboard() override;
     TPrinter* Printer() override;
+    TSearchDialogs* SearchDialogs() override;
+    // The control's find and replace dialogs, made on first use.
+    TQtSearchDialogs& QtSearchDialogs();
     TQtPrinter& QtPrinter();
 
     // The back buffer as it stands (for tests and screenshots).
@@ -133,6 +137,7 @@ private:
     std::map<int32_t, QTimer*> timers_;
     std::unique_ptr<TQtClipboard> clipboard_;
     std::unique_ptr<TQtPrinter> printer_;
+    std::unique_ptr<TQtSearchDialogs> searchDialogs_;
 };
 
 }  // namespace tintora::qt

@@ -111,4 +111,34 @@ TEST_F(SearchToolTest, Find) {
     EXPECT_EQ(Run({"find", "--from", "x", "a", in}).status, 2);
 }
 
+// --from N stands for an empty selection at N: upward from the very start and downward from the
+// very end there is nothing to search, whatever the pattern would match there.
+TEST_F(SearchToolTest, FromTheEdgesOfTheTextFindsNothing) {
+    std::string in = WriteInput("abx");
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+        int status;
+    } cases[] = {
+        {{"find", "--backward", "--from", "0", "a", in}, "no match\n", 1},
+        {{"regex", "--backward", "--from", "0", "a", in}, "no match\n", 1},
+        {{"find", "--from", "3", "x", in}, "no match\n", 1},
+        {{"regex", "--from", "3", "x?$", in}, "no match\n", 1},
+        {{"regex", "--from", "99", "x", in}, "no match\n", 1},
+        // One step inside the edges still finds.
+        {{"find", "--backward", "--from", "1", "a", in}, "match 0\n", 0},
+        {{"regex", "--from", "2", "x", in}, "match 2 3\nelement 1 2 3\n", 0},
+        {{"find", "--backward", "--from", "99", "x", in}, "match 2\n", 0},
+    };
+    for (const auto& c : cases) {
+        ToolRun r = Run(c.args);
+        EXPECT_EQ(r.out, c.out) << c.args[0] << " " << c.args[c.args.size() - 2];
+        EXPECT_EQ(r.status, c.status) << c.args[0];
+    }
+    ToolRun help = Run({"find", "--help"});
+    EXPECT_NE(help.out.find("backward from 0 and forward from the end find nothing"), std::string::npos);
+    help = Run({"--help"});
+    EXPECT_NE(help.out.find("backward from 0 and forward from the end find nothing"), std::string::npos);
+}
+
 }  // namespace
