@@ -456,6 +456,7 @@ void TCustomTintEdit::ApplySettingsBlock(bool restyle) {
     EnsureMetrics();
     if (restyle && settings_->HasOption(smoSyntaxHighlight) && CurrentParser()) store_->InvalidateStyles();
     settings_->SetStylesChanged(false);
+    shiftExtend_ = ShiftExtendKeysOf(settings_->KeyBindings());
     AddChange(ckStyle);
     Change();
     UpdateScrollBars();
