@@ -497,6 +497,7 @@ private:
     int32_t WordRightOf(int32_t offset);
     // The offset where the text of the caret's row ends (before its CR).
     int32_t RowTextEnd(int32_t row);
+    int32_t RowStartOffset(int32_t row);
     bool PastEndAllowed() const;
     void MoveCaret(int32_t offset, bool extend);
     void MoveHorizontal(bool right, bool extend);

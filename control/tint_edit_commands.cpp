@@ -57,7 +57,7 @@ bool TCustomTintEdit::RunMoveCommand(int32_t command, bool extend) {
     switch (command) {
         case caLEFT: MoveHorizontal(false, extend); return true;
         case caRIGHT: MoveHorizontal(true, extend); return true;
-        case caLINEHOME: MoveCaret(store_->Empty() ? 0 : store_->FindRow(caret).start, extend); return true;
+        case caLINEHOME: MoveCaret(RowStartOffset(RowOfOffset(caret)), extend); return true;
         case caLINEEND: MoveLineEnd(extend); return true;
         case caUP: MoveVertical(-1, extend); return true;
         case caDOWN: MoveVertical(1, extend); return true;
@@ -171,8 +171,13 @@ int32_t TCustomTintEdit::WordRightOf(int32_t offset) {
     return p < length ? p : offset;
 }
 
+int32_t TCustomTintEdit::RowStartOffset(int32_t row) {
+    if (store_->Empty() || row >= store_->RowCount()) return store_->CharCount();
+    return store_->RowStart(std::max(0, row));
+}
+
 int32_t TCustomTintEdit::RowTextEnd(int32_t row) {
-    if (store_->Empty()) return 0;
+    if (store_->Empty() || row >= store_->RowCount()) return store_->CharCount();
     TLineNode* node = store_->RowAt(row);
     const int32_t start = store_->RowStart(row);
     return start + (node->EndsInCR() ? node->length - 1 : node->length);
@@ -220,7 +225,7 @@ void TCustomTintEdit::MoveHorizontal(bool right, bool extend) {
 void TCustomTintEdit::MoveLineEnd(bool extend) {
     if (store_->Empty()) return;
     const int32_t row = RowOfOffset(sel_.Caret());
-    const int32_t start = store_->RowStart(row);
+    const int32_t start = RowStartOffset(row);
     int32_t end = RowTextEnd(row);
     // The caret lands after the last character that is neither blank nor tab.
     while (end > start && IsBlankOrTab(CharAtOffset(end - 1))) --end;
@@ -231,14 +236,10 @@ void TCustomTintEdit::MoveVertical(int32_t rows, bool extend) {
     if (store_->Empty()) return;
     const int32_t caret = sel_.Caret();
     const int32_t row = RowOfOffset(caret);
-    const int32_t last = store_->RowCount() - 1;
-    int32_t target = std::clamp(row + rows, 0, last);
-    if (target == row) {
-        // Down on the last row reaches the end of the text when that row ends in a line break.
-        if (rows > 0 && store_->RowAt(last)->EndsInCR() && caret < store_->CharCount())
-            MoveCaret(store_->CharCount(), extend);
-        return;
-    }
+    // After a final line break the text's end is a row of its own: down reaches it.
+    const int32_t last = store_->RowCount() - (store_->Last()->EndsInCR() ? 0 : 1);
+    const int32_t target = std::clamp(row + rows, 0, last);
+    if (target == row) return;
     const int32_t column = sel_.DesiredColumn();
     const int32_t offset = OffsetOfColumn(target, column);
     const bool allowed = PastEndAllowed();

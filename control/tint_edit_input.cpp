@@ -99,7 +99,8 @@ bool TCustomTintEdit::TryCodeTemplate(uint16_t /*key*/, keys::TShiftState /*shif
 
 bool TCustomTintEdit::TryAutoReplace(uint16_t /*key*/, keys::TShiftState /*shift*/) { return false; }
 
-void TCustomTintEdit::KeyUp(uint16_t /*key*/, keys::TShiftState /*shift*/) {}
+// The consumed flag belongs to one key: a character that comes without its key is typed.
+void TCustomTintEdit::KeyUp(uint16_t /*key*/, keys::TShiftState /*shift*/) { keyConsumed_ = false; }
 
 uint32_t TCustomTintEdit::DlgCode() {
     uint32_t code = DLGC_WANTARROWS | DLGC_WANTCHARS;

@@ -90,7 +90,7 @@ int32_t TCustomTintEdit::LeadingColumns(int32_t row) {
 int32_t TCustomTintEdit::AutoIndentAt(int32_t caret) {
     if (store_->Empty()) return 0;
     const int32_t row = RowOfOffset(caret);
-    const int32_t start = store_->RowStart(row);
+    const int32_t start = RowStartOffset(row);
     const int32_t end = RowTextEnd(row);
     int32_t leading = start;
     while (leading < end && IsIndentChar(CharAtOffset(leading))) ++leading;
