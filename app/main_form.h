@@ -98,6 +98,7 @@ public:
 
     TTintEdit* TintEdit1 = nullptr;
     qt::TControlHost* TintEdit1Window = nullptr;
+    bool textChangeSeen_ = false;
     TSettingsStore& Registry;
 
     QMenu* Datei1 = nullptr;

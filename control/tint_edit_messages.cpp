@@ -162,6 +162,8 @@ TLResult TCustomTintEdit::DoCharFromPos(TLParam packedPoint) {
 }
 
 TLResult TCustomTintEdit::DoUndo(bool redo) {
+    // Read-only text is not changed by the undo log either (a menu item or key reaches here).
+    if (readOnly_) return 0;
     bool could = redo ? editor_->CanRedo() : editor_->CanUndo();
     if (redo)
         editor_->Redo();
