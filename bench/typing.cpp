@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
-
 #include <memory>
 #include <string>
 
@@ -38,7 +37,8 @@ struct TTypingFixture {
         edit.SetParser(1, &parser);
         std::string text;
         text.reserve(static_cast<size_t>(kRows) * 24);
-        for (int32_t i = 0; i < kRows; ++i) text += "    int x" + std::to_string(i % 1000) + " = 42; // note\r";
+        for (int32_t i = 0; i < kRows; ++i)
+            text += "    int x" + std::to_string(i % 1000) + " = 42; // note\r";
         edit.SetText(text);
         edit.FocusIn();
         surface = std::make_unique<qt::TImageSurface>(800, 600);

@@ -550,7 +550,8 @@ private:
     struct TReplaceRun;
     // One match of a replace run: find, ask, replace. False when the run ends.
     bool ReplaceStep(TReplaceRun& run);
-    int32_t DialogReplaceAllNow(const std::string& findText, const std::string& replaceText, uint8_t dialogFlags);
+    int32_t DialogReplaceAllNow(const std::string& findText, const std::string& replaceText,
+                                uint8_t dialogFlags);
     // The edits of a replace-all as one undo step, shown once at the end.
     void ApplyReplacements(const std::vector<TReplacement>& edits);
     void OpenSearchDialog(TSearchDialogKind kind, uint8_t flags, const std::string& findText);

@@ -40,14 +40,23 @@ void TCustomTintEdit::RunCommand(int32_t command, bool extend) {
         return;
     }
     switch (command) {
-        case caCOPY: DoCopy(); return;
-        case caINSTOGGLE: ToggleInsertMode(); return;
+        case caCOPY:
+            DoCopy();
+            return;
+        case caINSTOGGLE:
+            ToggleInsertMode();
+            return;
         case caPRINTSEL:
             if (OnPrintSelection) OnPrintSelection(*this);
             return;
-        case caSCROLLLINEUP: ScrollLine(false); return;
-        case caSCROLLLINEDOWN: ScrollLine(true); return;
-        default: return;
+        case caSCROLLLINEUP:
+            ScrollLine(false);
+            return;
+        case caSCROLLLINEDOWN:
+            ScrollLine(true);
+            return;
+        default:
+            return;
     }
 }
 
@@ -55,12 +64,24 @@ void TCustomTintEdit::RunCommand(int32_t command, bool extend) {
 bool TCustomTintEdit::RunMoveCommand(int32_t command, bool extend) {
     const int32_t caret = sel_.Caret();
     switch (command) {
-        case caLEFT: MoveHorizontal(false, extend); return true;
-        case caRIGHT: MoveHorizontal(true, extend); return true;
-        case caLINEHOME: MoveCaret(RowStartOffset(RowOfOffset(caret)), extend); return true;
-        case caLINEEND: MoveLineEnd(extend); return true;
-        case caUP: MoveVertical(-1, extend); return true;
-        case caDOWN: MoveVertical(1, extend); return true;
+        case caLEFT:
+            MoveHorizontal(false, extend);
+            return true;
+        case caRIGHT:
+            MoveHorizontal(true, extend);
+            return true;
+        case caLINEHOME:
+            MoveCaret(RowStartOffset(RowOfOffset(caret)), extend);
+            return true;
+        case caLINEEND:
+            MoveLineEnd(extend);
+            return true;
+        case caUP:
+            MoveVertical(-1, extend);
+            return true;
+        case caDOWN:
+            MoveVertical(1, extend);
+            return true;
         case caPAGEUP:
         case caPAGEDOWN: {
             EnsureMetrics();
@@ -70,11 +91,20 @@ bool TCustomTintEdit::RunMoveCommand(int32_t command, bool extend) {
             MoveVertical(rows, extend);
             return true;
         }
-        case caWORDLEFT: MoveCaret(WordLeftOf(caret), extend); return true;
-        case caWORDRIGHT: MoveCaret(WordRightOf(caret), extend); return true;
-        case caDOCSTART: MoveCaret(0, extend); return true;
-        case caDOCEND: MoveCaret(store_->CharCount(), extend); return true;
-        default: return false;
+        case caWORDLEFT:
+            MoveCaret(WordLeftOf(caret), extend);
+            return true;
+        case caWORDRIGHT:
+            MoveCaret(WordRightOf(caret), extend);
+            return true;
+        case caDOCSTART:
+            MoveCaret(0, extend);
+            return true;
+        case caDOCEND:
+            MoveCaret(store_->CharCount(), extend);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -92,14 +122,20 @@ bool TCustomTintEdit::RunEditCommand(int32_t command) {
         case caUNDO:
         case caREDO:
         case caDELPREVWORD:
-        case caDELNEXTWORD: break;
-        default: return false;
+        case caDELNEXTWORD:
+            break;
+        default:
+            return false;
     }
     if (readOnly_) return true;
     const int32_t caret = sel_.Caret();
     switch (command) {
-        case caCUT: DoCut(); break;
-        case caPASTE: DoPaste(); break;
+        case caCUT:
+            DoCut();
+            break;
+        case caPASTE:
+            DoPaste();
+            break;
         case caDELETE:
             if (!sel_.Empty())
                 DeleteRange(sel_.Start(), sel_.End(), kGroupDelete);
@@ -116,14 +152,29 @@ bool TCustomTintEdit::RunEditCommand(int32_t command) {
             else if (caret > 0)
                 DeleteRange(PrevCharOffset(caret), caret, kGroupDelete);
             break;
-        case caBLOCKIND: Perform(SMM_BLOCKINDENT, 0, 0); break;
-        case caBLOCKUND: Perform(SMM_BLOCKUNINDENT, 0, 0); break;
-        case caDELETELINE: DeleteCurrentLine(); break;
-        case caUNDO: Perform(EM_UNDO); break;
-        case caREDO: Perform(SMM_REDO); break;
-        case caDELPREVWORD: DeleteRange(WordLeftOf(caret), caret, kGroupDelete); break;
-        case caDELNEXTWORD: DeleteRange(caret, WordRightOf(caret), kGroupDelete); break;
-        default: break;
+        case caBLOCKIND:
+            Perform(SMM_BLOCKINDENT, 0, 0);
+            break;
+        case caBLOCKUND:
+            Perform(SMM_BLOCKUNINDENT, 0, 0);
+            break;
+        case caDELETELINE:
+            DeleteCurrentLine();
+            break;
+        case caUNDO:
+            Perform(EM_UNDO);
+            break;
+        case caREDO:
+            Perform(SMM_REDO);
+            break;
+        case caDELPREVWORD:
+            DeleteRange(WordLeftOf(caret), caret, kGroupDelete);
+            break;
+        case caDELNEXTWORD:
+            DeleteRange(caret, WordRightOf(caret), kGroupDelete);
+            break;
+        default:
+            break;
     }
     return true;
 }
@@ -185,9 +236,7 @@ int32_t TCustomTintEdit::RowTextEnd(int32_t row) {
 
 // ---------------------------------------------------------------- caret moves
 
-bool TCustomTintEdit::PastEndAllowed() const {
-    return HasOption(smoCaretAfterEOL) && metrics_.FixedPitch();
-}
+bool TCustomTintEdit::PastEndAllowed() const { return HasOption(smoCaretAfterEOL) && metrics_.FixedPitch(); }
 
 void TCustomTintEdit::MoveCaret(int32_t offset, bool extend) {
     SelectRange(extend ? sel_.Anchor() : offset, offset);

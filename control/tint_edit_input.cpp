@@ -132,7 +132,8 @@ void TCustomTintEdit::Recover() noexcept {
     fullRepaint_ = true;
     try {
         // A group a failed command left open would swallow the next edits into its undo step.
-        if (TUndoStack* log = store_->UndoStack(); log && log->Grouping()) editor_->CloseGroup(log->GroupCode());
+        if (TUndoStack* log = store_->UndoStack(); log && log->Grouping())
+            editor_->CloseGroup(log->GroupCode());
     } catch (...) {
         // A log that cannot be closed cannot be trusted to fit the text either.
         editor_->ClearUndo();

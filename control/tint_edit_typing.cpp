@@ -119,7 +119,9 @@ void TCustomTintEdit::FillPastEnd() {
     const int32_t virtualColumn = sel_.VirtualColumn();
     const int32_t from = ColumnOfOffset(sel_.Caret());
     sel_.ClearPastEnd();
-    if (virtualColumn > from) Perform(SMM_REPLACESEL, SMP_NOREPAINT, reinterpret_cast<TLParam>(BlankFill(from, virtualColumn).c_str()));
+    if (virtualColumn > from)
+        Perform(SMM_REPLACESEL, SMP_NOREPAINT,
+                reinterpret_cast<TLParam>(BlankFill(from, virtualColumn).c_str()));
 }
 
 void TCustomTintEdit::TabToColumn(bool align) {

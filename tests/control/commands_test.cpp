@@ -1,4 +1,5 @@
 // The editor commands, the key path and typed characters on a control with the fake host.
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -87,7 +88,8 @@ const CommandCase kCommandCases[] = {
     {"delete next word", "foo bar", 0, 0, caDELNEXTWORD, false, "bar", 0, 0},
     {"delete next word without one", "foo", 1, 1, caDELNEXTWORD, false, "foo", 1, 1},
     {"block indent", "ab\rcd\ref", 0, 4, caBLOCKIND, false, "  ab\r  cd\ref", 0, 8},
-    {"block indent leaves a last line selected at its start", "ab\rcd", 0, 3, caBLOCKIND, false, "  ab\rcd", 0, 5},
+    {"block indent leaves a last line selected at its start", "ab\rcd", 0, 3, caBLOCKIND, false, "  ab\rcd",
+     0, 5},
     {"block un-indent", "   ab\r cd\rx", 0, 9, caBLOCKUND, false, " ab\rcd\rx", 0, 6},
     {"block indent needs a selection", "ab", 1, 1, caBLOCKIND, false, "ab", 1, 1},
     {"unknown code", "ab", 1, 1, 48, false, "ab", 1, 1},
@@ -155,21 +157,52 @@ TEST_F(CommandTest, KeySequences) {
         {"Ctrl+K, X types the X", "ab", 1, 1, {{'K', scCtrl, 11}, {'X', 0, 'x'}}, "axb", 2, 2},
         {"Ctrl+K, U un-indents", "  ab", 0, 4, {{'K', scCtrl, 11}, {'U', 0, 'u'}}, "ab", 0, 2},
         {"Shift+Left extends", "abc", 2, 2, {{keys::VK_LEFT, scShift, 0}}, "abc", 2, 1},
-        {"Shift+Ctrl+Right extends by words", "foo bar baz", 0, 0,
-         {{keys::VK_RIGHT, scShift | scCtrl, 0}, {keys::VK_RIGHT, scShift | scCtrl, 0}}, "foo bar baz", 0, 8},
+        {"Shift+Ctrl+Right extends by words",
+         "foo bar baz",
+         0,
+         0,
+         {{keys::VK_RIGHT, scShift | scCtrl, 0}, {keys::VK_RIGHT, scShift | scCtrl, 0}},
+         "foo bar baz",
+         0,
+         8},
         {"Shift+Backspace deletes", "abc", 2, 2, {{keys::VK_BACK, scShift, 8}}, "ac", 1, 1},
         {"Shift+Delete is not bound", "abc", 1, 1, {{keys::VK_DELETE, scShift, 0}}, "abc", 1, 1},
         {"an unbound key changes nothing", "abc", 1, 1, {{keys::VK_F1 + 4, 0, 0}}, "abc", 1, 1},
         {"Ctrl+Y deletes the line", "ab\rcd", 1, 1, {{'Y', scCtrl, 25}}, "cd", 0, 0},
         {"Ctrl+Z undoes a keystroke", "ab", 2, 2, {{'X', 0, 'x'}, {'Z', scCtrl, 26}}, "ab", 2, 2},
-        {"Ctrl+Shift+Z redoes it", "ab", 2, 2, {{'X', 0, 'x'}, {'Z', scCtrl, 26}, {'Z', scCtrl | scShift, 26}},
-         "abx", 3, 3},
+        {"Ctrl+Shift+Z redoes it",
+         "ab",
+         2,
+         2,
+         {{'X', 0, 'x'}, {'Z', scCtrl, 26}, {'Z', scCtrl | scShift, 26}},
+         "abx",
+         3,
+         3},
         {"a letter replaces the selection", "abcd", 1, 3, {{'X', 0, 'x'}}, "axd", 2, 2},
-        {"Insert switches to overwrite", "abcd", 1, 1, {{keys::VK_INSERT, 0, 0}, {'X', 0, 'x'}, {'Y', 0, 'y'}},
-         "axyd", 3, 3},
-        {"overwrite stops at the line end", "ab\rcd", 1, 1,
-         {{keys::VK_INSERT, 0, 0}, {'X', 0, 'x'}, {'Y', 0, 'y'}}, "axy\rcd", 3, 3},
-        {"Ctrl+Down moves a caret off the top row", "a\rb\rc", 0, 0, {{keys::VK_DOWN, scCtrl, 0}}, "a\rb\rc", 2, 2},
+        {"Insert switches to overwrite",
+         "abcd",
+         1,
+         1,
+         {{keys::VK_INSERT, 0, 0}, {'X', 0, 'x'}, {'Y', 0, 'y'}},
+         "axyd",
+         3,
+         3},
+        {"overwrite stops at the line end",
+         "ab\rcd",
+         1,
+         1,
+         {{keys::VK_INSERT, 0, 0}, {'X', 0, 'x'}, {'Y', 0, 'y'}},
+         "axy\rcd",
+         3,
+         3},
+        {"Ctrl+Down moves a caret off the top row",
+         "a\rb\rc",
+         0,
+         0,
+         {{keys::VK_DOWN, scCtrl, 0}},
+         "a\rb\rc",
+         2,
+         2},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,13 +280,34 @@ TEST_F(CommandTest, TypingRules) {
         {"Enter at the end of an indented line", {smoAutoIndent}, {smoUseTAB}, "  ab", 4, "\r", "  ab\r  "},
         {"Enter inside the leading blanks", {smoAutoIndent}, {smoUseTAB}, "  ab", 1, "\r", " \r  ab"},
         {"Enter inside the text has no indent", {smoAutoIndent}, {}, "  abcd", 4, "\r", "  ab\rcd"},
-        {"Enter on an empty line takes the indent above", {smoAutoIndent}, {smoUseTAB}, "    x;\r", 7, "\r", "    x;\r\r    "},
+        {"Enter on an empty line takes the indent above",
+         {smoAutoIndent},
+         {smoUseTAB},
+         "    x;\r",
+         7,
+         "\r",
+         "    x;\r\r    "},
         {"no auto indent", {}, {smoAutoIndent}, "  ab", 4, "\r", "  ab\r"},
-        {"smart fill with tabs", {smoAutoIndent, smoUseTAB, smoSmartFill}, {}, "          x", 11, "\r",
+        {"smart fill with tabs",
+         {smoAutoIndent, smoUseTAB, smoSmartFill},
+         {},
+         "          x",
+         11,
+         "\r",
          "          x\r\t\t  "},
-        {"tab to column under the second word", {smoTabToColumn}, {smoUseTAB}, "abcd efg\r", 9, "\t",
+        {"tab to column under the second word",
+         {smoTabToColumn},
+         {smoUseTAB},
+         "abcd efg\r",
+         9,
+         "\t",
          "abcd efg\r     "},
-        {"tab to column below a shorter line", {smoTabToColumn}, {smoUseTAB}, "ab\rabcd", 7, "\t",
+        {"tab to column below a shorter line",
+         {smoTabToColumn},
+         {smoUseTAB},
+         "ab\rabcd",
+         7,
+         "\t",
          "ab\rabcd    "},
         {"tab character with smoUseTAB", {smoUseTAB}, {smoTabToColumn}, "ab", 2, "\t", "ab\t"},
         {"tab fills to the stop without smoUseTAB", {}, {smoTabToColumn, smoUseTAB}, "ab", 2, "\t", "ab  "},
@@ -292,7 +346,9 @@ TEST_F(CommandTest, BlockIndentFiresOnTextChangePerLine) {
     SetText("ab\rcd\ref");
     Select(0, 7);
     std::vector<std::pair<int32_t, int32_t>> changes;
-    edit.OnTextChange = [&](TCustomTintEdit&, int32_t start, int32_t extent) { changes.emplace_back(start, extent); };
+    edit.OnTextChange = [&](TCustomTintEdit&, int32_t start, int32_t extent) {
+        changes.emplace_back(start, extent);
+    };
     edit.Perform(SMM_BLOCKINDENT, 3, 0);
     EXPECT_EQ(Stored(), "   ab\r   cd\r   ef");
     EXPECT_EQ(changes.size(), 3u);
@@ -363,6 +419,48 @@ TEST_F(CommandTest, PageDownMovesCaretAndView) {
     Key(keys::VK_PRIOR);
     EXPECT_EQ(edit.Caret(), 0);
     EXPECT_EQ(edit.TopRow(), 0);
+}
+
+}  // namespace
+}  // namespace tintora::testing
+
+namespace tintora::testing {
+namespace {
+
+TEST_F(CommandTest, AFailedKeystrokeLeavesTextAndUndoLogConsistent) {
+    SetText("ab");
+    Select(1, 1);
+    Type("1");
+    int calls = 0;
+    edit.OnTextChange = [&](TCustomTintEdit&, int32_t, int32_t) {
+        if (++calls == 1) throw std::runtime_error("handler failed");
+    };
+    EXPECT_ANY_THROW(edit.KeyPress('x'));
+    edit.Recover();
+    edit.OnTextChange = nullptr;
+    // Whatever the failed keystroke left, undoing and redoing everything agree with the text.
+    const std::string after = Stored();
+    while (edit.CanUndo()) edit.Undo();
+    const std::string undone = Stored();
+    EXPECT_TRUE(undone == "ab" || undone == after) << undone;
+    while (edit.CanRedo()) edit.Redo();
+    EXPECT_EQ(Stored(), after);
+    // No group was left open: the next keystroke is an undo step of its own.
+    Select(0, 0);
+    Type("y");
+    edit.Undo();
+    EXPECT_EQ(Stored(), after);
+}
+
+TEST_F(CommandTest, ASecondKeyThatMatchesNothingEndsTheSequence) {
+    SetText("abc");
+    Select(1, 1);
+    Key('Q', scCtrl);
+    Key(keys::VK_LEFT);  // ends the wait as an unbound key: no move
+    EXPECT_EQ(edit.Caret(), 1);
+    Key(keys::VK_LEFT);  // and the map is idle again
+    EXPECT_EQ(edit.Caret(), 0);
+    EXPECT_EQ(Stored(), "abc");
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
-
 #include <memory>
 #include <string>
 
@@ -156,7 +155,9 @@ TEST_F(Typing, CharactersOutsideWindows1252AreNotTyped) {
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
         QApplication::sendEvent(widget, &release);
     }
-    EXPECT_EQ(Text(), "a\xe4\x80" "b");
+    EXPECT_EQ(Text(),
+              "a\xe4\x80"
+              "b");
 }
 
 TEST_F(Typing, ReadOnlyIgnoresEveryKey) {
