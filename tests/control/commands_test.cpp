@@ -465,3 +465,44 @@ TEST_F(CommandTest, ASecondKeyThatMatchesNothingEndsTheSequence) {
 
 }  // namespace
 }  // namespace tintora::testing
+
+namespace tintora::testing {
+namespace {
+
+TEST_F(CommandTest, EveryCommandAnywhereKeepsTheSelectionInsideTheText) {
+    const char* texts[] = {"", "a", "ab\r", "\r\r", "  x\ty \r\tz", "don't e-mail\rfoo"};
+    for (bool afterEol : {false, true}) {
+        Option(smoCaretAfterEOL, afterEol);
+        for (const char* text : texts) {
+            const int32_t length = static_cast<int32_t>(std::string(text).size());
+            for (int32_t at = 0; at <= length; ++at)
+                for (int32_t code = -1; code <= kCommandCount; ++code) {
+                    SCOPED_TRACE(std::string(text) + " at " + std::to_string(at) + " code " +
+                                 std::to_string(code));
+                    SetText(text);
+                    Select(at, at);
+                    edit.ExecuteCommand(code, code % 2 == 0);
+                    edit.KeyPress('q');
+                    const int32_t now = edit.CharCount();
+                    EXPECT_LE(edit.Anchor(), now);
+                    EXPECT_LE(edit.Caret(), now);
+                    while (edit.CanUndo()) edit.Undo();
+                    EXPECT_EQ(Stored(), text);
+                }
+        }
+    }
+}
+
+TEST_F(CommandTest, TypingAfterAFinalLineBreakStartsTheNewRow) {
+    SetText("ab\r");
+    Select(3, 3);
+    Type("x");
+    EXPECT_EQ(Stored(), "ab\rx");
+    Key(keys::VK_UP);
+    EXPECT_EQ(edit.Caret(), 1);
+    Key(keys::VK_DOWN);
+    EXPECT_EQ(edit.Caret(), 4);
+}
+
+}  // namespace
+}  // namespace tintora::testing
