@@ -21,7 +21,11 @@ namespace {
 
 class TNoDialogs final : public TFormDialogs {
 public:
-    TSaveAnswer AskSaveChanges(QWidget*) override { return TSaveAnswer::No; }
+    TSaveAnswer AskSaveChanges(QWidget*) override {
+        ++questions;
+        return TSaveAnswer::No;
+    }
+    int questions = 0;
     std::optional<QString> OpenFile(QWidget*, const TFileDialogRequest&) override { return std::nullopt; }
     std::optional<QString> SaveFile(QWidget*, const TFileDialogRequest&) override { return std::nullopt; }
     void ShowError(QWidget*, const QString&) override {}
@@ -170,6 +174,16 @@ TEST_F(Typing, ReadOnlyIgnoresEveryKey) {
     Key(Qt::Key_Y, Qt::ControlModifier);
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Text(), "abc");
+}
+
+TEST_F(Typing, StatusBarFollowsTypingAndClosingAsksAboutTheChanges) {
+    Keys("ab");
+    Key(Qt::Key_Return);
+    Keys("c");
+    EXPECT_EQ(form->StatusText(0), "Zeilen: 2");
+    EXPECT_EQ(form->StatusText(1), "Zeichen: 4");
+    form->close();
+    EXPECT_EQ(dialogs.questions, 1);
 }
 
 }  // namespace
