@@ -676,6 +676,13 @@ void TForm1::TintEdit1Change() {
     const bool hasSelection = TintEdit1->SelLength() >= 1;
     Ausschneiden1->setEnabled(hasSelection);
     Kopieren1->setEnabled(hasSelection);
+    // A text change reports before the edit's undo record is written: the undo items take
+    // their state again when the edit is complete.
+    if (textChangeSeen_) {
+        textChangeSeen_ = false;
+        Rckgngig1->setEnabled(TintEdit1->Perform(EM_CANUNDO) != 0);
+        WiederholenBefehl1->setEnabled(TintEdit1->Perform(SMM_CANREDO) != 0);
+    }
     const bool hasText = TintEdit1->Perform(WM_GETTEXTLENGTH) > 0;
     Suchen1->setEnabled(hasText);
     Weitersuchen1->setEnabled(hasText);
@@ -684,6 +691,7 @@ void TForm1::TintEdit1Change() {
 
 void TForm1::TintEdit1TextChange() {
     if (!TintEdit1) return;
+    textChangeSeen_ = true;
     Rckgngig1->setEnabled(TintEdit1->Perform(EM_CANUNDO) != 0);
     WiederholenBefehl1->setEnabled(TintEdit1->Perform(SMM_CANREDO) != 0);
     ShowCounts();

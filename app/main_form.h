@@ -104,6 +104,7 @@ public:
 
     TTintEdit* TintEdit1 = nullptr;
     qt::TControlHost* TintEdit1Window = nullptr;
+    bool textChangeSeen_ = false;
     TSettingsStore& Registry;
 
     QMenu* Datei1 = nullptr;

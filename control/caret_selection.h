@@ -27,6 +27,10 @@ public:
     // The column vertical moves aim for; a caret placed by offset takes the column it lands on.
     int32_t DesiredColumn() const { return desiredColumn_; }
     void SetDesiredColumn(int32_t column) { desiredColumn_ = column; }
+    // Set by an up or down move: the next selection change keeps the desired column instead of
+    // taking it from where the caret lands.
+    bool ColumnTrackPending() const { return columnTrack_; }
+    void SetColumnTrackPending(bool on) { columnTrack_ = on; }
 
     // The caret beyond a row's end (caret after end of line): the offset stays at the end, the
     // virtual column says where the caret is drawn.
@@ -49,6 +53,7 @@ private:
     int32_t anchor_ = 0;
     int32_t caret_ = 0;
     int32_t desiredColumn_ = 0;
+    bool columnTrack_ = false;
     bool pastEnd_ = false;
     int32_t virtualColumn_ = 0;
     bool insertMode_ = true;

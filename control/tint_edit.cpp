@@ -50,13 +50,19 @@ TCustomTintEdit::~TCustomTintEdit() {
 
 int32_t TCustomTintEdit::CharCount() const { return store_->CharCount(); }
 
+// The end of a text that ends in a line break stands at the start of the row after the last.
+static bool AfterFinalBreak(TTextStore& store, int32_t offset) {
+    return !store.Empty() && offset >= store.CharCount() && store.Last()->EndsInCR();
+}
+
 int32_t TCustomTintEdit::RowOfOffset(int32_t offset) {
     if (store_->Empty()) return 0;
+    if (AfterFinalBreak(*store_, offset)) return store_->RowCount();
     return store_->FindRow(offset).index;
 }
 
 int32_t TCustomTintEdit::ColumnOfOffset(int32_t offset) {
-    if (store_->Empty()) return 0;
+    if (store_->Empty() || AfterFinalBreak(*store_, offset)) return 0;
     TRowPos pos = store_->FindRow(offset);
     return CharToColumn(RowTextOf(pos.row), TabStops(), offset - pos.start);
 }
@@ -456,6 +462,7 @@ void TCustomTintEdit::ApplySettingsBlock(bool restyle) {
     EnsureMetrics();
     if (restyle && settings_->HasOption(smoSyntaxHighlight) && CurrentParser()) store_->InvalidateStyles();
     settings_->SetStylesChanged(false);
+    shiftExtend_ = ShiftExtendKeysOf(settings_->KeyBindings());
     AddChange(ckStyle);
     Change();
     UpdateScrollBars();

@@ -19,6 +19,7 @@
 
 #include "base/rollback.h"
 #include "base/stream.h"
+#include "commands/keyboard_action_controller.h"
 #include "control/caret_selection.h"
 #include "control/display_columns.h"
 #include "control/edit_messages.h"
@@ -308,6 +309,17 @@ public:
     // A paste or drop is about to read its data; the handler may change the source types.
     std::function<void(TCustomTintEdit& sender, TSourceTypes& sourceTypes)> OnDataDrop;
 
+    // ---- keys and commands (tint_edit_input.cpp, tint_edit_commands.cpp)
+    // Runs one of the 48 editor commands; extend: Shift was held (moving commands then extend
+    // the selection). Codes the control does not know are ignored.
+    void ExecuteCommand(int32_t command, bool extend);
+    // A key sequence completed; the handler may change the command code before it runs.
+    TKeyboardActionEvent OnCommandRecognised;
+    // Print selection: the printing work plugs in here; until then the command does nothing.
+    std::function<void(TCustomTintEdit& sender)> OnPrintSelection;
+    // The keys whose Shift extends the selection instead of being part of the lookup.
+    const TShiftExtendKeys& ShiftExtendKeys() const { return shiftExtend_; }
+
     // ---- TControlEvents (the host forwards its window's events)
     void AttachHost(THostWindow* host) override;
     THostWindow* Host() const { return host_; }
@@ -463,6 +475,46 @@ private:
     // Double-click word selection around the caret, within its row.
     void SelectWordAtCaret();
 
+    // ---- key path and commands (tint_edit_input.cpp, tint_edit_commands.cpp)
+    // Call points of the code-template hot key and the auto-replace act keys: true when the
+    // key was consumed. They answer false until the expansion in the control exists.
+    bool TryCodeTemplate(uint16_t key, keys::TShiftState shift);
+    bool TryAutoReplace(uint16_t key, keys::TShiftState shift);
+    void RunCommand(int32_t command, bool extend);
+    bool RunMoveCommand(int32_t command, bool extend);
+    bool RunEditCommand(int32_t command);
+    // One step over a character from an offset, across row ends (the caret's steps).
+    int32_t NextCharOffset(int32_t offset);
+    int32_t PrevCharOffset(int32_t offset);
+    uint8_t CharAtOffset(int32_t offset);
+    int32_t WordLeftOf(int32_t offset);
+    int32_t WordRightOf(int32_t offset);
+    // The offset where the text of the caret's row ends (before its CR).
+    int32_t RowTextEnd(int32_t row);
+    int32_t RowStartOffset(int32_t row);
+    bool PastEndAllowed() const;
+    void MoveCaret(int32_t offset, bool extend);
+    void MoveHorizontal(bool right, bool extend);
+    void MoveVertical(int32_t rows, bool extend);
+    void MoveLineEnd(bool extend);
+    void ScrollLine(bool down);
+    void DeleteRange(int32_t start, int32_t end, int32_t group);
+    void DeleteCurrentLine();
+    void ToggleInsertMode();
+
+    // ---- typed characters, tab to column, block indent (tint_edit_typing.cpp)
+    void TypeCharacter(uint8_t ch);
+    void InsertTyped(uint8_t ch);
+    // -1: no auto indent for a line break at the caret; else the indent in display columns.
+    int32_t AutoIndentAt(int32_t caret);
+    int32_t LeadingColumns(int32_t row);
+    void TabToColumn(bool align);
+    // The blank fill rule from display column a to b.
+    std::string BlankFill(int32_t from, int32_t to);
+    // With the caret past its row's end and nothing selected: the blanks up to the caret.
+    void FillPastEnd();
+    TLResult DoBlockIndent(int32_t step, bool unindent, bool tabs);
+
     // ---- mouse through the mouse tracker (tint_edit_mouse.cpp)
     bool MouseUsable();
     bool GutterClick(int32_t x, int32_t row);
@@ -492,7 +544,8 @@ private:
     struct TReplaceRun;
     // One match of a replace run: find, ask, replace. False when the run ends.
     bool ReplaceStep(TReplaceRun& run);
-    int32_t DialogReplaceAllNow(const std::string& findText, const std::string& replaceText, uint8_t dialogFlags);
+    int32_t DialogReplaceAllNow(const std::string& findText, const std::string& replaceText,
+                                uint8_t dialogFlags);
     // The edits of a replace-all as one undo step, shown once at the end.
     void ApplyReplacements(const std::vector<TReplacement>& edits);
     void OpenSearchDialog(TSearchDialogKind kind, uint8_t flags, const std::string& findText);
@@ -521,6 +574,9 @@ private:
     TViewMetrics metrics_;
     TRowRenderer renderer_;
     TCaretSelection sel_;
+    TShiftExtendKeys shiftExtend_ = InitialShiftExtendKeys();
+    bool keyConsumed_ = false;
+    bool extendKey_ = false;
     TMouseTracker mouse_;
     TScroller scroller_;
 

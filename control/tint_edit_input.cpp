@@ -52,16 +52,55 @@ void TCustomTintEdit::FocusOut() {
 }
 
 bool TCustomTintEdit::KeyDown(uint16_t key, keys::TShiftState shift) {
+    keyConsumed_ = false;
     if (OnKeyDown) OnKeyDown(*this, key, shift);
-    return false;
+    // A handler that took the key leaves nothing to type either.
+    if (key == 0) return keyConsumed_ = true;
+    AddChange(ckView);
+    if (TryCodeTemplate(key, shift)) return keyConsumed_ = true;
+    TryAutoReplace(key, shift);
+    extendKey_ = (shift & keys::scShift) != 0;
+    if (key <= 255 && shiftExtend_.test(key)) shift &= ~keys::scShift;
+    TKeyboardActionContoller& bindings = settings_->KeyBindings();
+    // The block may serve several controls: the completed sequence runs on the one with the key.
+    bindings.SetOnAction([this](TKeyboardActionContoller& sender, int32_t& code) {
+        AddChange(ckView);
+        if (OnCommandRecognised) OnCommandRecognised(sender, code);
+        keyConsumed_ = true;
+        ExecuteCommand(code, extendKey_);
+    });
+    TKeyShift keyShift = shift & keys::scModifiers;
+    bool handled = false;
+    bindings.HandleKeyDown(key, keyShift, handled);
+    if (handled) keyConsumed_ = true;
+    return handled;
 }
 
 void TCustomTintEdit::KeyPress(uint8_t ch) {
     if (!host_ || !host_->Enabled()) return;
     if (OnKeyPress) OnKeyPress(*this, ch);
+    // The character of a key that ran a command, or that a handler dropped, is not typed.
+    if (keyConsumed_) {
+        keyConsumed_ = false;
+        return;
+    }
+    if (ch == 0) return;
+    Operate([&] {
+        TypeCharacter(ch);
+        ScrollCaretIntoView();
+        UpdateScrollBars();
+        Invalidate();
+    });
 }
 
-void TCustomTintEdit::KeyUp(uint16_t /*key*/, keys::TShiftState /*shift*/) {}
+// Code templates and auto-replace expand in the control with their own work; until then no
+// key is theirs and every key goes on to the key map.
+bool TCustomTintEdit::TryCodeTemplate(uint16_t /*key*/, keys::TShiftState /*shift*/) { return false; }
+
+bool TCustomTintEdit::TryAutoReplace(uint16_t /*key*/, keys::TShiftState /*shift*/) { return false; }
+
+// The consumed flag belongs to one key: a character that comes without its key is typed.
+void TCustomTintEdit::KeyUp(uint16_t /*key*/, keys::TShiftState /*shift*/) { keyConsumed_ = false; }
 
 uint32_t TCustomTintEdit::DlgCode() {
     uint32_t code = DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -93,7 +132,8 @@ void TCustomTintEdit::Recover() noexcept {
     fullRepaint_ = true;
     try {
         // A group a failed command left open would swallow the next edits into its undo step.
-        if (TUndoStack* log = store_->UndoStack(); log && log->Grouping()) editor_->CloseGroup(log->GroupCode());
+        if (TUndoStack* log = store_->UndoStack(); log && log->Grouping())
+            editor_->CloseGroup(log->GroupCode());
     } catch (...) {
         // A log that cannot be closed cannot be trusted to fit the text either.
         editor_->ClearUndo();

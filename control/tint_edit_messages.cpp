@@ -117,6 +117,8 @@ std::optional<TLResult> TCustomTintEdit::DispatchOwn(uint32_t msg, TWParam wPara
         case SMM_CANREDO: return editor_->CanRedo() ? 1 : 0;
         case SMM_REDO: return DoUndo(true);
         case SMM_APPLYSETTINGS: ApplySettingsBlock(true); return 0;
+        case SMM_BLOCKINDENT: return DoBlockIndent(AsInt(wParam), false, (lParam & 1) != 0);
+        case SMM_BLOCKUNINDENT: return DoBlockIndent(AsInt(wParam), true, false);
         case SMM_UNDOSTACK: return DoUndoStack(wParam, lParam);
         case SMM_TEXTSTORE: return DoTextStore(wParam, lParam);
         case SMM_VERSION: {
@@ -160,6 +162,8 @@ TLResult TCustomTintEdit::DoCharFromPos(TLParam packedPoint) {
 }
 
 TLResult TCustomTintEdit::DoUndo(bool redo) {
+    // Read-only text is not changed by the undo log either (a menu item or key reaches here).
+    if (readOnly_) return 0;
     bool could = redo ? editor_->CanRedo() : editor_->CanUndo();
     if (redo)
         editor_->Redo();

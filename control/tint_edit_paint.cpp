@@ -66,6 +66,9 @@ int32_t TCustomTintEdit::CaretWidth() {
 void TCustomTintEdit::PlaceCaret() {
     if (!host_ || !focused_) return;
     TPoint p = PosFromChar(sel_.Caret());
+    // Past the row's end the caret stands at its virtual column (fixed pitch only).
+    if (sel_.PastEnd())
+        p.X = TextLeftEdge() + (sel_.VirtualColumn() - scroller_.LeftColumn()) * metrics_.CellWidth();
     if (p.Y < 0 || p.Y >= metrics_.ClientHeight() || p.X < TextLeftEdge() || p.X >= metrics_.ClientWidth()) {
         host_->DestroyCaret();
         return;

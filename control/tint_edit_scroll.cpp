@@ -70,7 +70,8 @@ void TCustomTintEdit::ScrollCaretIntoView() {
     if (metrics_.ClientWidth() <= 0 || metrics_.ClientHeight() <= 0) return;
     EnsureMetrics();
     const int32_t caret = sel_.Caret();
-    if (scroller_.Follow(RowOfOffset(caret), ColumnOfOffset(caret), metrics_.ClientHeight(), metrics_.RowHeight(),
+    const int32_t column = sel_.PastEnd() ? sel_.VirtualColumn() : ColumnOfOffset(caret);
+    if (scroller_.Follow(RowOfOffset(caret), column, metrics_.ClientHeight(), metrics_.RowHeight(),
                          ScrollExtent()))
         ViewMoved(false);
 }

@@ -27,9 +27,19 @@ TLResult TCustomTintEdit::DoSelection(TWParam wParam, TSelectionPair* pair) {
         c = length;
     }
     if (oldStart != oldEnd || showFocusLine_) MarkSelectionRows(oldStart, oldEnd);
-    const bool changed = sel_.Set(a, c, length);
-    // A caret placed by offset keeps the column it lands on for later vertical moves.
-    if (!HasOption(smoCaretAfterEOL)) sel_.SetDesiredColumn(ColumnOfOffset(sel_.Caret()));
+    bool changed = sel_.Set(a, c, length);
+    if (!HasOption(smoCaretAfterEOL)) {
+        if (sel_.ColumnTrackPending() && HasOption(smoColumnTrack)) {
+            // An up or down move keeps aiming at the desired column, on short rows too.
+            const int32_t at = OffsetOfColumn(RowOfOffset(sel_.Caret()), sel_.DesiredColumn());
+            const int32_t anchorAt = sel_.Anchor() == sel_.Caret() ? at : sel_.Anchor();
+            changed = sel_.Set(anchorAt, at, length) || changed;
+        } else {
+            // A caret placed by offset keeps the column it lands on for later vertical moves.
+            sel_.SetDesiredColumn(ColumnOfOffset(sel_.Caret()));
+        }
+    }
+    sel_.SetColumnTrackPending(false);
     if (!sel_.Empty() || showFocusLine_) MarkSelectionRows(sel_.Anchor(), sel_.Caret());
     if (!(wParam & SMP_NOREPAINT) && redraw_) {
         if (changed) AddChange(ckSelection);

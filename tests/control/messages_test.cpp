@@ -373,14 +373,18 @@ TEST_F(ControlTest, LinesWorkThroughTheMessages) {
     EXPECT_EQ(lines.Count(), 0);
 }
 
-TEST_F(ControlTest, KeyPressFiresTheEventAndInsertsNothing) {
+TEST_F(ControlTest, KeyPressFiresTheEventBeforeTheCharacterIsTyped) {
     SetText("abc");
     std::vector<uint8_t> keys;
-    edit.OnKeyPress = [&](TCustomTintEdit&, uint8_t& key) { keys.push_back(key); };
+    edit.OnKeyPress = [&](TCustomTintEdit&, uint8_t& key) {
+        keys.push_back(key);
+        if (key == 'y') key = 0;
+    };
     edit.KeyPress('x');
-    EXPECT_FALSE(edit.KeyDown(keys::VK_LEFT, 0));
-    EXPECT_EQ(keys, std::vector<uint8_t>{'x'});
-    EXPECT_EQ(GetText(), "abc");
+    edit.KeyPress('y');
+    EXPECT_TRUE(edit.KeyDown(keys::VK_LEFT, 0));
+    EXPECT_EQ(keys, (std::vector<uint8_t>{'x', 'y'}));
+    EXPECT_EQ(GetText(), "xabc");
 }
 
 }  // namespace
