@@ -53,6 +53,8 @@ void TCustomTintEdit::FocusOut() {
 
 bool TCustomTintEdit::KeyDown(uint16_t key, keys::TShiftState shift) {
     if (OnKeyDown) OnKeyDown(*this, key, shift);
+    // The typing aids see every key before the key map: templates first, then auto-replace.
+    if (key != 0 && (TryCodeTemplate(key, shift) || TryAutoReplace(key, shift))) return true;
     return false;
 }
 

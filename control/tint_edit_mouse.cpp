@@ -72,12 +72,15 @@ bool TCustomTintEdit::TextPress(keys::TShiftState shift, int32_t x, int32_t y) {
         mouse_.StartPendingDrag(offset);
         return false;
     } else if (clicks == 3 && clickedRow == lastRow && !store_->Empty()) {
-        SelectRow(clickedRow);
+        if (OnTripleClick)
+            OnTripleClick(*this, TPoint{x, y}, offset);
+        else
+            SelectRow(clickedRow);
         return false;
     } else {
         int32_t ignored = 0;
         mouse_.TakePendingDrag(ignored);
-        PlaceCaretAt(offset, false);
+        ClickAt(offset);
     }
     mouse_.SetSelecting(true);
     return true;
@@ -131,21 +134,73 @@ void TCustomTintEdit::UpdateHoverCursor(int32_t x, int32_t y) {
     const int32_t left = TextLeftEdge();
     mouse_.SetOverMarginLine(!mouse_.Selecting() && x >= left && OverMarginLine(x, y));
     // Only cursors the control sets itself are replaced, never one the application chose.
-    TCursorShape current = host_->Cursor();
-    bool ours = current == TCursorShape::Default || current == TCursorShape::Arrow ||
-                current == TCursorShape::IBeam || current == TCursorShape::HSplit ||
-                current == TCursorShape::VSplit;
-    if (ours)
-        host_->SetCursor(x < left                  ? TCursorShape::Default
-                         : mouse_.OverMarginLine() ? TCursorShape::HSplit
-                                                   : TCursorShape::IBeam);
+    const TCursorShape current = host_->Cursor();
+    const auto number = static_cast<int32_t>(current);
+    const bool ours = current == TCursorShape::Default || current == TCursorShape::Arrow ||
+                      current == TCursorShape::IBeam || current == TCursorShape::HSplit ||
+                      current == TCursorShape::VSplit || current == hyperCursor_ || (number >= 22 && number <= 30);
+    if (x < left) {
+        if (ours) host_->SetCursor(TCursorShape::Default);
+        return;
+    }
+    if (settings_->HasHotspots() && !store_->Empty()) {
+        // The character under the mouse: a press in its right half would go after it.
+        int32_t offset = CharFromPos(x, y);
+        if (offset > 0 && x < PosFromChar(offset).X) --offset;
+        std::string link;
+        uint8_t style = 0;
+        if (HotspotAt(offset, link, style)) {
+            if (ours) host_->SetCursor(hyperCursor_);
+            if (OnHyperlinkHover) OnHyperlinkHover(*this, link, style);
+            return;
+        }
+    }
+    if (!ours) return;
+    if (mouse_.OverMarginLine()) {
+        host_->SetCursor(TCursorShape::HSplit);
+    } else if (HasOption(smoOLEDragSource) && !sel_.Empty() && sel_.Contains(CharFromPos(x, y))) {
+        // A selection that can be dragged out shows the arrow.
+        host_->SetCursor(TCursorShape::Default);
+    } else {
+        host_->SetCursor(TCursorShape::IBeam);
+    }
+}
+
+int TCustomTintEdit::StyleByteAt(int32_t offset) {
+    if (store_->Empty() || offset < 0 || offset >= store_->CharCount()) return -1;
+    const TRowPos pos = store_->FindRow(offset);
+    const int32_t at = offset - pos.start;
+    if (!pos.row || !pos.row->styles || at >= pos.row->length || pos.row->text[at] == '\r') return -1;
+    return pos.row->styles[at];
+}
+
+bool TCustomTintEdit::HotspotAt(int32_t offset, std::string& link, uint8_t& style) {
+    const int found = StyleByteAt(offset);
+    if (found < 0 || !settings_->GetStyle(found).Hotspot) return false;
+    style = static_cast<uint8_t>(found);
+    // The run may go on over wrapped rows; a line break ends it. A link is a short thing, so
+    // the walk is bounded rather than trusting a text of one style throughout.
+    constexpr int32_t kLongestLink = 4096;
+    int32_t start = offset, end = offset + 1;
+    while (start > 0 && offset - start < kLongestLink && StyleByteAt(start - 1) == found) --start;
+    while (end - offset < kLongestLink && StyleByteAt(end) == found) ++end;
+    link = store_->GetText(start, end);
+    return true;
+}
+
+void TCustomTintEdit::ClickAt(int32_t offset) {
+    PlaceCaretAt(offset, false);
+    if (!OnHyperlinkClick || !settings_->HasHotspots()) return;
+    std::string link;
+    uint8_t style = 0;
+    if (HotspotAt(offset, link, style)) OnHyperlinkClick(*this, link, style);
 }
 
 void TCustomTintEdit::MouseUp(keys::TMouseButton button, keys::TShiftState /*shift*/, int32_t /*x*/,
                               int32_t /*y*/) {
     if (button != keys::TMouseButton::Left) return;
     int32_t pressed = 0;
-    if (mouse_.TakePendingDrag(pressed)) PlaceCaretAt(pressed, false);
+    if (mouse_.TakePendingDrag(pressed)) ClickAt(pressed);
     mouse_.SetSelecting(false);
     if (host_) host_->SetCapture(false);
     bool rightMargin = false;

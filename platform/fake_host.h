@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fake_list_popup.h"
 #include "platform/fake_printer.h"
 #include "platform/host_window.h"
 #include "platform/memory_clipboard.h"
@@ -77,6 +78,7 @@ public:
 
     TClipboard* Clipboard() override { return &clipboard_; }
     TPrinter* Printer() override { return &printer_; }
+    TListPopup* ListPopup() override { return &popup_; }
 
     // Test controls.
     void SetClientSize(TSize size) { clientSize_ = size; }
@@ -94,6 +96,7 @@ public:
     TRecordingSurface& Measure() { return measure_; }
     TMemoryClipboard& MemoryClipboard() { return clipboard_; }
     TFakePrinter& FakePrinter() { return printer_; }
+    TFakeListPopup& FakePopup() { return popup_; }
     const std::vector<TRect>& Invalidated() const { return invalidated_; }
     bool WholeInvalidated() const { return wholeInvalidated_; }
     void ClearInvalidated() {
@@ -118,6 +121,7 @@ private:
     TRecordingSurface measure_;
     TMemoryClipboard clipboard_;
     TFakePrinter printer_;
+    TFakeListPopup popup_;
     std::vector<TRect> invalidated_;
     bool wholeInvalidated_ = false;
     int updates_ = 0;

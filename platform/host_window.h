@@ -12,6 +12,7 @@
 namespace tintora {
 
 class TClipboard;
+class TListPopup;
 class TPrinter;
 
 enum class TScrollBarKind : uint8_t { Horizontal = 0, Vertical = 1 };
@@ -163,6 +164,8 @@ public:
     // Services of the system; nullptr when the host has none.
     virtual TClipboard* Clipboard() = 0;
     virtual TPrinter* Printer() = 0;
+    // The pop-up list beside the caret (code templates); nullptr when the host has none.
+    virtual TListPopup* ListPopup() { return nullptr; }
 };
 
 }  // namespace tintora

@@ -9,7 +9,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -274,7 +276,7 @@ void TControlHost::DestroyCaret() {
 uint32_t TControlHost::TickCount() { return static_cast<uint32_t>(clock_.elapsed()); }
 
 uint32_t TControlHost::DoubleClickTime() {
-    return static_cast<uint32_t>(QApplication::doubleClickInterval());
+    return static_cast<uint32_t>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
 }
 
 TColor TControlHost::SysColor(int32_t index) {
