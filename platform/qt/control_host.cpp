@@ -24,6 +24,7 @@
 #include "platform/qt/ansi.h"
 #include "platform/qt/key_translation.h"
 #include "platform/qt/qt_clipboard.h"
+#include "platform/qt/qt_list_popup.h"
 #include "platform/qt/qt_printer.h"
 
 namespace tintora::qt {
@@ -437,6 +438,14 @@ TQtPrinter& TControlHost::QtPrinter() {
 }
 
 TPrinter* TControlHost::Printer() { return &QtPrinter(); }
+
+TListPopup* TControlHost::ListPopup() {
+    if (!listPopup_)
+        listPopup_ = new TQtListPopup(
+            viewport(), [this](const std::function<void()>& action) { return Guard(action); },
+            [this] { QWidget::setFocus(Qt::OtherFocusReason); });
+    return listPopup_;
+}
 
 QImage TControlHost::Snapshot() {
     EnsureBuffer();

@@ -21,6 +21,7 @@ namespace tintora::qt {
 
 class TQtClipboard;
 class TQtPrinter;
+class TQtListPopup;
 
 // The control paints into a back buffer that keeps its pixels between paints, because it only
 // redraws the rows that changed; the widget copies the buffer to the screen and draws the caret
@@ -77,6 +78,9 @@ public:
     void AcceptFiles(bool accept) override { acceptFiles_ = accept; }
     TClipboard* Clipboard() override;
     TPrinter* Printer() override;
+    TListPopup* ListPopup() override;
+    // The template list, once the control opened it (nullptr before).
+    TQtListPopup* QtListPopup() const { return listPopup_; }
     TQtPrinter& QtPrinter();
 
     // The back buffer as it stands (for tests and screenshots).
@@ -115,6 +119,7 @@ private:
     // The control behind the guard: every event goes through here, never to control_ directly.
     std::unique_ptr<TGuardedEvents> events_;
     QMenu* popup_ = nullptr;
+    TQtListPopup* listPopup_ = nullptr;  // a child of the viewport
     std::unique_ptr<TImageSurface> buffer_;
     std::unique_ptr<TImageSurface> measure_;
     QRegion dirty_;  // what the control has to paint into the buffer
