@@ -197,3 +197,26 @@ TEST_F(MouseAndTemplates, TemplateChosenFromThePopUpWithTheMouse) {
 }
 
 }  // namespace
+
+namespace {
+
+// Run by hand on a real X server (--gtest_also_run_disabled_tests) to look at the list: it
+// stays open for ten seconds.
+TEST_F(MouseAndTemplates, DISABLED_ListStaysOpenForALook) {
+    TCodeTemplates& t = edit->Settings().Templates();
+    t.AddTemplate("for", "for loop", "for (|; ; ) {\r\n}");
+    t.AddTemplate("fori", "for loop with index", "for (int i = 0; i < |; i++) {\r\n}");
+    t.AddTemplate("if", "if statement", "if (|) {\r\n}");
+    t.AddTemplate("ife", "if else", "if (|) {\r\n} else {\r\n}");
+    t.AddTemplate("main", "main function", "int main(int argc, char** argv) {\r\n    |\r\n}");
+    t.AddTemplate("while", "while loop", "while (|) {\r\n}");
+    t.AddTemplate("switch", "switch statement", "switch (|) {\r\ncase :\r\n}");
+    edit->SetText("#include <stdio.h>\r\n\r\nint main(void) {\r\n    printf(\"hello\\n\");\r\n    wh");
+    Click(At(6, 4));
+    edit->SetSelStart(edit->CharCount());
+    QTest::keyClick(host, Qt::Key_J, Qt::ControlModifier);
+    QTest::keyClicks(host->QtListPopup(), "w");
+    QTest::qWait(10000);
+}
+
+}  // namespace
