@@ -138,7 +138,8 @@ void TCustomTintEdit::UpdateHoverCursor(int32_t x, int32_t y) {
     const auto number = static_cast<int32_t>(current);
     const bool ours = current == TCursorShape::Default || current == TCursorShape::Arrow ||
                       current == TCursorShape::IBeam || current == TCursorShape::HSplit ||
-                      current == TCursorShape::VSplit || current == hyperCursor_ || (number >= 22 && number <= 30);
+                      current == TCursorShape::VSplit || current == hyperCursor_ ||
+                      (number >= 22 && number <= 30);
     if (x < left) {
         if (ours) host_->SetCursor(TCursorShape::Default);
         return;

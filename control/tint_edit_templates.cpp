@@ -20,7 +20,8 @@ namespace {
 constexpr int32_t kMacroUndoGroup = 18;
 
 bool StartsWithNoCase(const std::string& name, const std::string& prefix) {
-    return name.size() >= prefix.size() && KeywordLower(name.substr(0, prefix.size())) == KeywordLower(prefix);
+    return name.size() >= prefix.size() &&
+           KeywordLower(name.substr(0, prefix.size())) == KeywordLower(prefix);
 }
 
 }  // namespace
@@ -40,7 +41,8 @@ public:
     void Open(const TListPopupPlace& place) {
         int selected = -1;
         for (const auto& [name, entry] : store_.Entries()) {
-            if (selected < 0 && name.find(prefix_) != std::string::npos) selected = static_cast<int>(items_.size());
+            if (selected < 0 && name.find(prefix_) != std::string::npos)
+                selected = static_cast<int>(items_.size());
             items_.push_back({entry.description, name});
             texts_.push_back(entry.text);
         }
@@ -134,7 +136,8 @@ uint8_t TCustomTintEdit::CharAt(int32_t offset) {
     return stream.Peek();
 }
 
-bool TCustomTintEdit::ExpandMacro(TMacroKeywords& store, uint16_t key, keys::TShiftState shift, bool& handled) {
+bool TCustomTintEdit::ExpandMacro(TMacroKeywords& store, uint16_t key, keys::TShiftState shift,
+                                  bool& handled) {
     handled = false;
     if (!store.IsTriggerKey(key, shift & keys::scModifiers)) return false;
     std::string prefix;
@@ -162,7 +165,8 @@ void TCustomTintEdit::OpenTemplateListAt(TMacroKeywords& store, const std::strin
     TListPopup* popup = host_ ? host_->ListPopup() : nullptr;
     if (!popup) return;
     templateList_.reset();
-    auto list = std::unique_ptr<TTemplateList, TTemplateListDeleter>(new TTemplateList(*this, *popup, store, prefix));
+    auto list =
+        std::unique_ptr<TTemplateList, TTemplateListDeleter>(new TTemplateList(*this, *popup, store, prefix));
     // The prefix shows selected, so that a chosen template replaces it.
     list->hideSelection_ = hideSelection_;
     SetHideSelection(false);

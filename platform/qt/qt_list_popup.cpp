@@ -29,7 +29,8 @@ class TItemDelegate final : public QStyledItemDelegate {
 public:
     explicit TItemDelegate(const TQtListPopup& list) : QStyledItemDelegate(nullptr), list_(list) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         const bool selected = option.state & QStyle::State_Selected;
         const QPalette& pal = option.palette;
         painter->fillRect(option.rect, selected ? pal.highlight() : pal.base());

@@ -48,11 +48,21 @@ protected:
             // Steps come 50 ms apart, well inside the double-click time.
             host.AdvanceTicks(50);
             switch (s.act) {
-                case Act::Down: edit.MouseDown(TMouseButton::Left, s.shift, XOf(s), YOf(s)); break;
-                case Act::Up: edit.MouseUp(TMouseButton::Left, s.shift, XOf(s), YOf(s)); break;
-                case Act::Double: edit.DoubleClick(TMouseButton::Left, s.shift, XOf(s), YOf(s)); break;
-                case Act::Move: edit.MouseMove(s.shift | keys::ssLeft, XOf(s), YOf(s)); break;
-                case Act::Wait: host.AdvanceTicks(5000); break;
+                case Act::Down:
+                    edit.MouseDown(TMouseButton::Left, s.shift, XOf(s), YOf(s));
+                    break;
+                case Act::Up:
+                    edit.MouseUp(TMouseButton::Left, s.shift, XOf(s), YOf(s));
+                    break;
+                case Act::Double:
+                    edit.DoubleClick(TMouseButton::Left, s.shift, XOf(s), YOf(s));
+                    break;
+                case Act::Move:
+                    edit.MouseMove(s.shift | keys::ssLeft, XOf(s), YOf(s));
+                    break;
+                case Act::Wait:
+                    host.AdvanceTicks(5000);
+                    break;
             }
         }
     }
@@ -67,27 +77,76 @@ TEST_F(MouseGestureTest, GesturesSelect) {
         {"click", 0, 0, {{Act::Down, 7, 0}, {Act::Up, 7, 0}}, 7, 7},
         {"click past the row end", 0, 0, {{Act::Down, 40, 0}, {Act::Up, 40, 0}}, 21, 21},
         {"double click don't", 0, 0, {down, up, dbl, up}, 4, 9},
-        {"double click e-mail", 0, 0, {{Act::Down, 12, 0}, {Act::Up, 12, 0}, {Act::Double, 12, 0}, {Act::Up, 12, 0}}, 10, 16},
-        {"double click the blanks after a word", 0, 0,
-         {{Act::Down, 17, 0}, {Act::Up, 17, 0}, {Act::Double, 17, 0}, {Act::Up, 17, 0}}, 10, 16},
-        {"double click before the first word of a row", 0, 0,
-         {{Act::Down, 1, 1}, {Act::Up, 1, 1}, {Act::Double, 1, 1}, {Act::Up, 1, 1}}, kRow1 + 3, kRow1 + 4},
+        {"double click e-mail",
+         0,
+         0,
+         {{Act::Down, 12, 0}, {Act::Up, 12, 0}, {Act::Double, 12, 0}, {Act::Up, 12, 0}},
+         10,
+         16},
+        {"double click the blanks after a word",
+         0,
+         0,
+         {{Act::Down, 17, 0}, {Act::Up, 17, 0}, {Act::Double, 17, 0}, {Act::Up, 17, 0}},
+         10,
+         16},
+        {"double click before the first word of a row",
+         0,
+         0,
+         {{Act::Down, 1, 1}, {Act::Up, 1, 1}, {Act::Double, 1, 1}, {Act::Up, 1, 1}},
+         kRow1 + 3,
+         kRow1 + 4},
         {"triple click selects the row", 0, 0, {down, up, dbl, up, down}, 0, kRow1},
         {"a fourth click places the caret", 0, 0, {down, up, dbl, up, down, up, down, up}, 5, 5},
-        {"clicks too far apart do not count up", 0, 0, {down, up, {Act::Wait}, down, up, {Act::Wait}, down, up}, 5, 5},
-        {"shift+click before the selection moves its start", 8, 12,
-         {{Act::Down, 2, 0, keys::scShift}, {Act::Up, 2, 0}}, 12, 2},
-        {"shift+click after the selection moves its end", 8, 12,
-         {{Act::Down, 19, 0, keys::scShift}, {Act::Up, 19, 0}}, 8, 19},
-        {"drag selects across rows", 0, 0, {{Act::Down, 4, 0}, {Act::Move, 2, 1}, {Act::Up, 2, 1}}, 4, kRow1 + 2},
-        {"click inside the selection and release collapses", 4, 9, {{Act::Down, 6, 0}, {Act::Up, 6, 0}}, 6, 6},
+        {"clicks too far apart do not count up",
+         0,
+         0,
+         {down, up, {Act::Wait}, down, up, {Act::Wait}, down, up},
+         5,
+         5},
+        {"shift+click before the selection moves its start",
+         8,
+         12,
+         {{Act::Down, 2, 0, keys::scShift}, {Act::Up, 2, 0}},
+         12,
+         2},
+        {"shift+click after the selection moves its end",
+         8,
+         12,
+         {{Act::Down, 19, 0, keys::scShift}, {Act::Up, 19, 0}},
+         8,
+         19},
+        {"drag selects across rows",
+         0,
+         0,
+         {{Act::Down, 4, 0}, {Act::Move, 2, 1}, {Act::Up, 2, 1}},
+         4,
+         kRow1 + 2},
+        {"click inside the selection and release collapses",
+         4,
+         9,
+         {{Act::Down, 6, 0}, {Act::Up, 6, 0}},
+         6,
+         6},
         {"click inside the selection keeps it while held", 4, 9, {{Act::Down, 6, 0}}, 4, 9},
-        {"click inside the selection and move selects from there", 4, 9,
-         {{Act::Down, 6, 0}, {Act::Move, 12, 0}, {Act::Up, 12, 0}}, 6, 12},
-        {"margin strip selects the row with its line end", 0, 0,
-         {{Act::Down, kLeft - 1, kRow + 3, 0, true}, {Act::Up, kLeft - 1, kRow + 3, 0, true}}, kRow1, kRow1 + 6},
-        {"gutter click reports the line and leaves the caret", 3, 3,
-         {{Act::Down, 10, kRow + 3, 0, true}, {Act::Up, 10, kRow + 3, 0, true}}, 3, 3, 2},
+        {"click inside the selection and move selects from there",
+         4,
+         9,
+         {{Act::Down, 6, 0}, {Act::Move, 12, 0}, {Act::Up, 12, 0}},
+         6,
+         12},
+        {"margin strip selects the row with its line end",
+         0,
+         0,
+         {{Act::Down, kLeft - 1, kRow + 3, 0, true}, {Act::Up, kLeft - 1, kRow + 3, 0, true}},
+         kRow1,
+         kRow1 + 6},
+        {"gutter click reports the line and leaves the caret",
+         3,
+         3,
+         {{Act::Down, 10, kRow + 3, 0, true}, {Act::Up, 10, kRow + 3, 0, true}},
+         3,
+         3,
+         2},
     };
     for (const Gesture& g : cases) {
         SCOPED_TRACE(g.name);
@@ -131,10 +190,20 @@ TEST_F(MouseGestureTest, TripleClickHandlerReplacesTheRowSelection) {
 TEST_F(MouseGestureTest, ClickCountFollowsTheHostsDoubleClickTime) {
     SetText("alpha beta");
     host.SetDoubleClickTime(30);  // the steps come 50 ms apart: every click is a first one
-    Run({{Act::Down, 1, 0}, {Act::Up, 1, 0}, {Act::Down, 1, 0}, {Act::Up, 1, 0}, {Act::Down, 1, 0}, {Act::Up, 1, 0}});
+    Run({{Act::Down, 1, 0},
+         {Act::Up, 1, 0},
+         {Act::Down, 1, 0},
+         {Act::Up, 1, 0},
+         {Act::Down, 1, 0},
+         {Act::Up, 1, 0}});
     EXPECT_EQ(edit.SelLength(), 0);
     host.SetDoubleClickTime(500);
-    Run({{Act::Wait}, {Act::Down, 1, 0}, {Act::Up, 1, 0}, {Act::Double, 1, 0}, {Act::Up, 1, 0}, {Act::Down, 1, 0}});
+    Run({{Act::Wait},
+         {Act::Down, 1, 0},
+         {Act::Up, 1, 0},
+         {Act::Double, 1, 0},
+         {Act::Up, 1, 0},
+         {Act::Down, 1, 0}});
     EXPECT_EQ(edit.SelText(), "alpha beta");
 }
 
@@ -170,7 +239,8 @@ TEST_F(HotspotTest, HoverAndClickReportTheLink) {
         bool overLink;
     };
     const Case cases[] = {
-        {4, 0, true}, {11, 0, true}, {7, 0, true}, {3, 0, false}, {12, 0, false}, {2, 1, false}, {30, 0, false},
+        {4, 0, true},   {11, 0, true}, {7, 0, true},   {3, 0, false},
+        {12, 0, false}, {2, 1, false}, {30, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
@@ -217,17 +287,18 @@ TEST_F(HotspotTest, ClickInsideASelectionOnALinkFiresOnRelease) {
 TEST_F(MouseGestureTest, CursorShapes) {
     SetText("some text here\r\nrow");
     edit.SetRightMargin(30);
-    edit.Perform(SMM_OPTIONS, SMP_SET, edit.OptionWord() | OptionMask(smoShowRMargin) | OptionMask(smoOLEDragSource));
+    edit.Perform(SMM_OPTIONS, SMP_SET,
+                 edit.OptionWord() | OptionMask(smoShowRMargin) | OptionMask(smoOLEDragSource));
     Select(0, 4);
     struct Case {
         int32_t x, y;
         TCursorShape want;
     };
     const Case cases[] = {
-        {kLeft + 8 * kCell + 1, 3, TCursorShape::IBeam},     // text
-        {kLeft + 2 * kCell + 1, 3, TCursorShape::Default},   // over a selection that can be dragged
-        {10, 3, TCursorShape::Default},                      // the gutter
-        {kLeft + 30 * kCell, 3, TCursorShape::HSplit},       // the right-margin line
+        {kLeft + 8 * kCell + 1, 3, TCursorShape::IBeam},    // text
+        {kLeft + 2 * kCell + 1, 3, TCursorShape::Default},  // over a selection that can be dragged
+        {10, 3, TCursorShape::Default},                     // the gutter
+        {kLeft + 30 * kCell, 3, TCursorShape::HSplit},      // the right-margin line
         {kLeft + 30 * kCell, kRow + 3, TCursorShape::HSplit},
     };
     for (const Case& c : cases) {
@@ -256,7 +327,8 @@ TEST_F(MouseGestureTest, DraggingTheWrapColumnLineSetsTheWrapColumn) {
 TEST_F(MouseGestureTest, EventsFarOutsideTheWindowNeverChangeTheText) {
     std::string text;
     for (int i = 0; i < 60; ++i) text += "line " + std::to_string(i) + " with some words\r\n";
-    const int32_t far[][2] = {{-100000, -100000}, {100000, 100000}, {-5, 300}, {5000, 3}, {300, -5000}, {0, 0}};
+    const int32_t far[][2] = {{-100000, -100000}, {100000, 100000}, {-5, 300},
+                              {5000, 3},          {300, -5000},     {0, 0}};
     for (bool pressedInside : {false, true}) {
         SetText(text);
         Select(10, 20);

@@ -97,7 +97,7 @@ TEST_F(TemplateTest, PopUpOpensWithTheFirstNameContainingThePrefix) {
         const char* selectedText;  // the prefix shown selected
     };
     const Case cases[] = {
-        {"x = be", 0, "be"},   // begin, beta: begin first
+        {"x = be", 0, "be"},    // begin, beta: begin first
         {"x = ile", 3, "ile"},  // while
         {"x = zz", 0, "zz"},    // none contains it: the first item
         {"x = ", 0, ""},        // no word before the caret
@@ -131,9 +131,9 @@ TEST_F(TemplateTest, ChoosingFromThePopUp) {
         const char* want;
     };
     const Case cases[] = {
-        {"x = be", "bet", "x = beta()"},           // contains the prefix: replaces it
+        {"x = be", "bet", "x = beta()"},  // contains the prefix: replaces it
         {"x = be", "", "x = begin\r\n    \r\n    end;"},
-        {"x = be", "w", "x = bewhile  do"},        // does not: the prefix stays
+        {"x = be", "w", "x = bewhile  do"},  // does not: the prefix stays
         {"x = ", "c", "x = case  of"},
     };
     for (const Case& c : cases) {
@@ -168,8 +168,7 @@ TEST_F(TemplateTest, TypeAheadInTheList) {
         {'x', true, 2},   // "cx" nothing, "x" nothing: still swallowed
         {'q', true, 2},   // "xq" nothing, "q" nothing
         {'B', true, 0},   // ignoring case
-        {'E', true, 0},
-        {'T', true, 1},
+        {'E', true, 0},  {'T', true, 1},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.ch);
@@ -199,7 +198,7 @@ TEST(ListPopupOrigin, BelowAboveAndInsideTheRightEdge) {
         TPoint want;
     };
     const Case cases[] = {
-        {{100, 34, 17, 640, 480}, 200, 100, {100, 51}},   // below the caret line
+        {{100, 34, 17, 640, 480}, 200, 100, {100, 51}},    // below the caret line
         {{100, 400, 17, 640, 480}, 200, 100, {100, 300}},  // no room below: above
         {{100, 363, 17, 640, 480}, 200, 100, {100, 263}},  // exactly reaching the bottom: above
         {{500, 34, 17, 640, 480}, 200, 100, {416, 51}},    // past the right edge: moved left
@@ -219,15 +218,15 @@ TEST_F(TemplateTest, ActKeysReplaceTheWordBeforeTheCaret) {
     };
     const Case cases[] = {
         {"teh", kKeySpace, "the"},
-        {"say TEH", kKeySpace, "say the"},     // matched ignoring case, replaced as stored
+        {"say TEH", kKeySpace, "say the"},  // matched ignoring case, replaced as stored
         {"(teh", kKeySpace, "(the"},
-        {"xteh", kKeySpace, "xteh"},           // the tail of a longer word
-        {"1teh", kKeySpace, "1teh"},           // a digit may stand in a word
-        {"teh", 'A', "teh"},                   // not an act key
-        {"x ::=", kKeySpace, "x :="},          // a word of punctuation
-        {"a::=", kKeySpace, "a:="},            // ... needs no word boundary before it
-        {"teh", 0x0D, "the"},                  // Return
-        {"teh", 0x09, "the"},                  // Tab
+        {"xteh", kKeySpace, "xteh"},   // the tail of a longer word
+        {"1teh", kKeySpace, "1teh"},   // a digit may stand in a word
+        {"teh", 'A', "teh"},           // not an act key
+        {"x ::=", kKeySpace, "x :="},  // a word of punctuation
+        {"a::=", kKeySpace, "a:="},    // ... needs no word boundary before it
+        {"teh", 0x0D, "the"},          // Return
+        {"teh", 0x09, "the"},          // Tab
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " " + std::to_string(c.key));

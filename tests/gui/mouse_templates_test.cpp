@@ -60,7 +60,9 @@ protected:
     // arrives as press, release, double click, release.
     QWindow* Window() const { return form->windowHandle(); }
     QPoint InWindow(QPoint p) const { return Viewport()->mapTo(form.get(), p); }
-    void Click(QPoint p, Qt::KeyboardModifiers mods = {}) { QTest::mouseClick(Window(), Qt::LeftButton, mods, InWindow(p)); }
+    void Click(QPoint p, Qt::KeyboardModifiers mods = {}) {
+        QTest::mouseClick(Window(), Qt::LeftButton, mods, InWindow(p));
+    }
     void DoubleClick(QPoint p) { QTest::mouseDClick(Window(), Qt::LeftButton, {}, InWindow(p)); }
     // The text with its line ends as one CR each, whatever form the window reads them in.
     static std::string Plain(std::string s) {
