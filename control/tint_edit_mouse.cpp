@@ -124,10 +124,13 @@ void TCustomTintEdit::DragSelection(int32_t x, int32_t y) {
     const int32_t column = leftColumn + TMouseTracker::AutoScrollStep(x, left - settings_->LeftMargin(),
                                                                       metrics_.ClientWidth(), leftColumn > 0);
     if (row != topRow || column != leftColumn) ScrollTo(column, row);
-    // Below the window the caret goes to the last whole row, so that the view moves by the
-    // one step above and not once more to bring a half-hidden row into view.
+    // Outside the window the caret goes to the last whole row and column, so that the view
+    // moves by the one step above and not once more to bring the caret into view.
     const int32_t lastY = std::max(0, std::max(1, metrics_.VisibleRows()) * metrics_.RowHeight() - 1);
-    PlaceCaretAt(CharFromPos(std::max(x, left), std::clamp(y, 0, lastY)), true);
+    const int32_t cell = metrics_.CellWidth();
+    const int32_t lastX =
+        std::max(left, left + (std::max(1, metrics_.VisibleColumns()) - 1) * cell + cell / 2 - 1);
+    PlaceCaretAt(CharFromPos(std::clamp(x, left, lastX), std::clamp(y, 0, lastY)), true);
 }
 
 void TCustomTintEdit::UpdateHoverCursor(int32_t x, int32_t y) {

@@ -354,3 +354,45 @@ TEST_F(MouseGestureTest, EventsFarOutsideTheWindowNeverChangeTheText) {
 
 }  // namespace
 }  // namespace tintora::testing
+
+namespace tintora::testing {
+namespace {
+
+TEST_F(MouseGestureTest, DragOutsideTheWindowScrollsOneStepPerMove) {
+    std::string text;
+    for (int i = 0; i < 80; ++i) text += std::string(200, 'a' + i % 26) + "\r\n";
+    struct Case {
+        const char* name;
+        int32_t x, y;
+        int32_t wantLeftStep, wantTopStep;
+    };
+    const Case cases[] = {
+        {"right of the window", 700, 100, 1, 0}, {"in the gutter", 5, 100, -1, 0},
+        {"below the window", 300, 600, 0, 1},    {"above the window", 300, -40, 0, -1},
+        {"above and left", 5, -40, -1, -1},      {"inside", 300, 100, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetText(text);
+        edit.SetTopRow(10);
+        edit.SetLeftColumn(40);
+        const int32_t top = edit.TopRow(), left = edit.LeftColumn();
+        host.AdvanceTicks(5000);
+        edit.MouseDown(TMouseButton::Left, 0, 300, 100);
+        for (int i = 1; i <= 3; ++i) {
+            edit.MouseMove(keys::ssLeft, c.x, c.y);
+            EXPECT_EQ(edit.LeftColumn(), left + i * c.wantLeftStep);
+            EXPECT_EQ(edit.TopRow(), top + i * c.wantTopStep);
+        }
+        edit.MouseUp(TMouseButton::Left, 0, c.x, c.y);
+        if (c.wantLeftStep || c.wantTopStep) EXPECT_GT(edit.SelLength(), 0);
+        EXPECT_EQ(GetText(), text);
+        // Without the button held nothing follows the mouse.
+        edit.MouseMove(0, c.x, c.y);
+        EXPECT_EQ(edit.LeftColumn(), left + 3 * c.wantLeftStep);
+        EXPECT_EQ(edit.TopRow(), top + 3 * c.wantTopStep);
+    }
+}
+
+}  // namespace
+}  // namespace tintora::testing
