@@ -182,13 +182,40 @@ bool TCustomTintEdit::HotspotAt(int32_t offset, std::string& link, uint8_t& styl
     const int found = StyleByteAt(offset);
     if (found < 0 || !settings_->GetStyle(found).Hotspot) return false;
     style = static_cast<uint8_t>(found);
-    // The run may go on over wrapped rows; a line break ends it. A link is a short thing, so
-    // the walk is bounded rather than trusting a text of one style throughout.
+    // The run may go on over wrapped rows; a line break ends it. The walk goes along the rows
+    // themselves and is bounded: a link is short, and a text of one style throughout is not.
     constexpr int32_t kLongestLink = 4096;
-    int32_t start = offset, end = offset + 1;
-    while (start > 0 && offset - start < kLongestLink && StyleByteAt(start - 1) == found) --start;
-    while (end - offset < kLongestLink && StyleByteAt(end) == found) ++end;
-    link = store_->GetText(start, end);
+    const TRowPos pos = store_->FindRow(offset);
+    const auto same = [&](const TLineNode* row, int32_t i) {
+        return row->styles && i < row->length && row->text[i] != '\r' && row->styles[i] == found;
+    };
+    const TLineNode* row = pos.row;
+    int32_t i = offset - pos.start, before = 0;
+    while (before < kLongestLink) {
+        if (i == 0) {
+            // Back into the row this one continues.
+            if (!row->IsContinuation() || !row->prev || row->prev->EndsInCR()) break;
+            row = row->prev;
+            i = row->length;
+        }
+        if (!same(row, i - 1)) break;
+        --i;
+        ++before;
+    }
+    row = pos.row;
+    i = offset - pos.start;
+    int32_t after = 0;
+    while (after < kLongestLink) {
+        if (i == row->length) {
+            if (!row->next || !row->next->IsContinuation() || row->EndsInCR()) break;
+            row = row->next;
+            i = 0;
+        }
+        if (!same(row, i)) break;
+        ++i;
+        ++after;
+    }
+    link = store_->GetText(offset - before, offset + after);
     return true;
 }
 

@@ -24,6 +24,22 @@ bool StartsWithNoCase(const std::string& name, const std::string& prefix) {
            KeywordLower(name.substr(0, prefix.size())) == KeywordLower(prefix);
 }
 
+// Continuation lines line up under the first: column blanks after every line break. A
+// template of very many lines far right would grow without bound; it goes in unindented.
+std::string IndentContinuationLines(const std::string& text, int32_t column) {
+    constexpr size_t kLongestIndented = size_t{16} << 20;
+    const std::string indent(static_cast<size_t>(std::max(0, column)), ' ');
+    const auto lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\r'));
+    if (indent.empty() || text.size() + lines * indent.size() > kLongestIndented) return text;
+    std::string indented;
+    indented.reserve(text.size() + lines * indent.size());
+    for (char c : text) {
+        indented += c;
+        if (c == '\r') indented += indent;
+    }
+    return indented;
+}
+
 }  // namespace
 
 // The open template list: the items, the type-ahead search, and what the list does to the
@@ -205,18 +221,10 @@ void TCustomTintEdit::InsertMacroText(TMacroKeywords& source, const std::string&
         SelectRange(start, end);
     }
     if (source.SmartIndent() && !text.empty()) {
-        // Continuation lines line up under the first.
         // At the end of a text that ends with a line break the caret stands on a line of its
         // own, which the last row does not describe.
         const bool freshLine = start > 0 && start == store_->CharCount() && CharAt(start - 1) == '\r';
-        const int32_t column = freshLine ? 0 : ColumnOfOffset(start);
-        const std::string indent(static_cast<size_t>(std::max(0, column)), ' ');
-        std::string indented;
-        for (char c : text) {
-            indented += c;
-            if (c == '\r') indented += indent;
-        }
-        text = std::move(indented);
+        text = IndentContinuationLines(text, freshLine ? 0 : ColumnOfOffset(start));
     }
     size_t marker = std::string::npos;
     if (source.CaretMarker()) {

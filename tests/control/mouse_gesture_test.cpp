@@ -396,3 +396,34 @@ TEST_F(MouseGestureTest, DragOutsideTheWindowScrollsOneStepPerMove) {
 
 }  // namespace
 }  // namespace tintora::testing
+
+namespace tintora::testing {
+namespace {
+
+TEST_F(HotspotTest, ALinkGoesOnOverAWrappedRowButNotOverALineBreak) {
+    // "ab www.x.de\r" then "www.y cd": both links in style 5; the first row cut after "www."
+    // as wrapping cuts it.
+    SetText("ab www.x.de\r\nwww.y cd");
+    TTextStore& store = edit.Store();
+    TLineNode* first = store.First();
+    const std::vector<uint8_t> row0{0, 0, 0, 5, 5, 5, 5, 5, 5, 5, 5, 0};
+    const std::vector<uint8_t> row1{5, 5, 5, 5, 5, 0, 0, 0};
+    store.SetStyles(first, row0.data());
+    store.SetStyles(first->next, row1.data());
+    TLineNode* tail = store.SplitRow(first, 7);  // "ab www." | "x.de\r"
+    ASSERT_TRUE(tail && tail->IsContinuation());
+    struct Case {
+        int32_t column, row;
+        const char* link;
+    };
+    const Case cases[] = {{4, 0, "www.x.de"}, {1, 1, "www.x.de"}, {0, 2, "www.y"}, {4, 2, "www.y"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        clicked.clear();
+        Run({{Act::Wait}, {Act::Down, c.column, c.row}, {Act::Up, c.column, c.row}});
+        EXPECT_EQ(clicked, c.link);
+    }
+}
+
+}  // namespace
+}  // namespace tintora::testing
