@@ -207,6 +207,9 @@ public:
     int32_t TextLeftEdge() const;
     bool InsertMode() const { return sel_.InsertMode(); }
     void SetInsertMode(bool on);
+    // The caret right of its row's end (caret after end of line) and its display column there.
+    bool CaretPastEnd() const { return sel_.PastEnd(); }
+    int32_t CaretVirtualColumn() const { return sel_.VirtualColumn(); }
     // Scrolls as needed so that the caret is visible.
     void ScrollCaretIntoView();
 
@@ -519,8 +522,10 @@ private:
     // Whether the character at offset has a hotspot style; link receives the run of characters
     // of that style around it, style its byte.
     bool HotspotAt(int32_t offset, std::string& link, uint8_t& style);
-    // Places the caret for a click (no Shift) and reports a click on a hotspot.
-    void ClickAt(int32_t offset);
+    // Places the caret for a click (no Shift) at x and reports a click on a hotspot.
+    void ClickAt(int32_t offset, int32_t x);
+    // With the caret allowed past a row's end: a click right of the text leaves it there.
+    void NoteClickColumn(int32_t x);
 
     // ---- typing aids (tint_edit_templates.cpp)
     friend class TTemplateList;

@@ -80,7 +80,7 @@ bool TCustomTintEdit::TextPress(keys::TShiftState shift, int32_t x, int32_t y) {
     } else {
         int32_t ignored = 0;
         mouse_.TakePendingDrag(ignored);
-        ClickAt(offset);
+        ClickAt(offset, x);
     }
     mouse_.SetSelecting(true);
     return true;
@@ -131,6 +131,7 @@ void TCustomTintEdit::DragSelection(int32_t x, int32_t y) {
     const int32_t lastX =
         std::max(left, left + (std::max(1, metrics_.VisibleColumns()) - 1) * cell + cell / 2 - 1);
     PlaceCaretAt(CharFromPos(std::clamp(x, left, lastX), std::clamp(y, 0, lastY)), true);
+    NoteClickColumn(std::clamp(x, left, lastX));
 }
 
 void TCustomTintEdit::UpdateHoverCursor(int32_t x, int32_t y) {
@@ -219,19 +220,32 @@ bool TCustomTintEdit::HotspotAt(int32_t offset, std::string& link, uint8_t& styl
     return true;
 }
 
-void TCustomTintEdit::ClickAt(int32_t offset) {
+void TCustomTintEdit::NoteClickColumn(int32_t x) {
+    if (!HasOption(smoCaretAfterEOL) || !metrics_.FixedPitch() || store_->Empty()) return;
+    const int32_t column = scroller_.LeftColumn() + std::max(0, x - TextLeftEdge()) / metrics_.CellWidth();
+    const TRowPos pos = store_->FindRow(sel_.Caret());
+    if (!pos.row) return;
+    sel_.SetDesiredColumn(column);
+    constexpr int32_t kLastVirtualColumn = 2047;
+    const int32_t rowEnd = pos.row->length - (pos.row->EndsInCR() ? 1 : 0);
+    if (column > DisplayLength(RowTextOf(pos.row), TabStops()) && sel_.Caret() - pos.start == rowEnd)
+        sel_.SetPastEnd(std::min(column, kLastVirtualColumn));
+}
+
+void TCustomTintEdit::ClickAt(int32_t offset, int32_t x) {
     PlaceCaretAt(offset, false);
+    NoteClickColumn(x);
     if (!OnHyperlinkClick || !settings_->HasHotspots()) return;
     std::string link;
     uint8_t style = 0;
     if (HotspotAt(offset, link, style)) OnHyperlinkClick(*this, link, style);
 }
 
-void TCustomTintEdit::MouseUp(keys::TMouseButton button, keys::TShiftState /*shift*/, int32_t /*x*/,
+void TCustomTintEdit::MouseUp(keys::TMouseButton button, keys::TShiftState /*shift*/, int32_t x,
                               int32_t /*y*/) {
     if (button != keys::TMouseButton::Left) return;
     int32_t pressed = 0;
-    if (mouse_.TakePendingDrag(pressed)) ClickAt(pressed);
+    if (mouse_.TakePendingDrag(pressed)) ClickAt(pressed, x);
     mouse_.SetSelecting(false);
     if (host_) host_->SetCapture(false);
     bool rightMargin = false;

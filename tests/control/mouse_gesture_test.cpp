@@ -427,3 +427,36 @@ TEST_F(HotspotTest, ALinkGoesOnOverAWrappedRowButNotOverALineBreak) {
 
 }  // namespace
 }  // namespace tintora::testing
+
+namespace tintora::testing {
+namespace {
+
+TEST_F(MouseGestureTest, ClickRightOfTheTextWithCaretAfterEndOfLine) {
+    struct Case {
+        bool option;
+        int32_t column, row;
+        int32_t caret;
+        bool pastEnd;
+        int32_t virtualColumn;
+    };
+    const Case cases[] = {
+        {true, 12, 0, 5, true, 12},   // right of "short": the caret stays at the row's end
+        {true, 3, 0, 3, false, 0},    // on the text
+        {true, 9, 1, 10, true, 9},    // the last row, without a line end
+        {true, 5, 0, 5, false, 0},    // right at the end is no past-end position
+        {false, 12, 0, 5, false, 0},  // without the option
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        SetText("short\r\nrow2");
+        const uint32_t word = edit.OptionWord() & ~OptionMask(smoCaretAfterEOL);
+        edit.Perform(SMM_OPTIONS, SMP_SET, c.option ? word | OptionMask(smoCaretAfterEOL) : word);
+        Run({{Act::Wait}, {Act::Down, c.column, c.row}, {Act::Up, c.column, c.row}});
+        EXPECT_EQ(edit.Caret(), c.caret);
+        EXPECT_EQ(edit.CaretPastEnd(), c.pastEnd);
+        EXPECT_EQ(edit.CaretVirtualColumn(), c.virtualColumn);
+    }
+}
+
+}  // namespace
+}  // namespace tintora::testing
