@@ -47,6 +47,13 @@ class TClipboard;
 struct TSearchState;
 struct TWordTests;
 struct TReplacement;
+class TMacroKeywords;
+class TTemplateList;
+
+// Frees the open template list where its type is complete.
+struct TTemplateListDeleter {
+    void operator()(TTemplateList* list) const;
+};
 
 // Frees the control's search state where its type is complete.
 struct TSearchStateDeleter {
@@ -195,6 +202,9 @@ public:
     int32_t TextLeftEdge() const;
     bool InsertMode() const { return sel_.InsertMode(); }
     void SetInsertMode(bool on);
+    // The caret right of its row's end (caret after end of line) and its display column there.
+    bool CaretPastEnd() const { return sel_.PastEnd(); }
+    int32_t CaretVirtualColumn() const { return sel_.VirtualColumn(); }
     // Scrolls as needed so that the caret is visible.
     void ScrollCaretIntoView();
 
@@ -246,6 +256,9 @@ public:
     void SetFont(const TLogFont& font);
 
     // ---- properties of the control itself
+    // The cursor over a hotspot character.
+    TCursorShape HyperCursor() const { return hyperCursor_; }
+    void SetHyperCursor(TCursorShape shape) { hyperCursor_ = shape; }
     bool HideSelection() const { return hideSelection_; }
     void SetHideSelection(bool on);
     bool ShowFocusLine() const { return showFocusLine_; }
@@ -306,6 +319,22 @@ public:
         OnSearchDialog;
     // Asks whether to replace one match; without a handler the host's Yes/No/Cancel box asks.
     std::function<TReplaceAnswer(TCustomTintEdit& sender, const std::string& question)> OnReplaceQuery;
+    // A triple click; when set, it replaces the row selection.
+    std::function<void(TCustomTintEdit& sender, TPoint clickPos, int32_t charOffset)> OnTripleClick;
+    // The mouse is over, or clicked, a character whose style is a hotspot: the run of characters
+    // of that style around it (hyperData) and the style byte (hyperType).
+    using THyperlinkEvent =
+        std::function<void(TCustomTintEdit& sender, const std::string& hyperData, uint8_t hyperType)>;
+    THyperlinkEvent OnHyperlinkHover;
+    THyperlinkEvent OnHyperlinkClick;
+    // Before a code template is inserted: the name as typed (empty from the list) and the text,
+    // which the handler may change.
+    std::function<void(TCustomTintEdit& sender, const std::string& name, std::string& text)> OnTemplateEvent;
+    // Before an auto-replace word is replaced: where the typed word starts, whether to replace,
+    // the replacement (both may be changed) and the word as typed.
+    std::function<void(TCustomTintEdit& sender, int32_t wordStart, bool& doReplace, std::string& replacement,
+                       const std::string& word)>
+        OnAutoReplace;
     // A paste or drop is about to read its data; the handler may change the source types.
     std::function<void(TCustomTintEdit& sender, TSourceTypes& sourceTypes)> OnDataDrop;
 
@@ -319,6 +348,15 @@ public:
     std::function<void(TCustomTintEdit& sender)> OnPrintSelection;
     // The keys whose Shift extends the selection instead of being part of the lookup.
     const TShiftExtendKeys& ShiftExtendKeys() const { return shiftExtend_; }
+    // ---- typing aids (tint_edit_templates.cpp), offered every key before the key map
+    // The template hot key: expands the template named before the caret, or opens the list of
+    // templates. True when the key was consumed.
+    bool TryCodeTemplate(uint16_t key, keys::TShiftState shift);
+    // An act key right after an auto-replace word replaces the word. True when the key was
+    // consumed (the default store lets the key go on to take its normal effect).
+    bool TryAutoReplace(uint16_t key, keys::TShiftState shift);
+    // The template list opened by the hot key, or nullptr.
+    TTemplateList* OpenTemplateList() const { return templateList_.get(); }
 
     // ---- TControlEvents (the host forwards its window's events)
     void AttachHost(THostWindow* host) override;
@@ -476,10 +514,6 @@ private:
     void SelectWordAtCaret();
 
     // ---- key path and commands (tint_edit_input.cpp, tint_edit_commands.cpp)
-    // Call points of the code-template hot key and the auto-replace act keys: true when the
-    // key was consumed. They answer false until the expansion in the control exists.
-    bool TryCodeTemplate(uint16_t key, keys::TShiftState shift);
-    bool TryAutoReplace(uint16_t key, keys::TShiftState shift);
     void RunCommand(int32_t command, bool extend);
     bool RunMoveCommand(int32_t command, bool extend);
     bool RunEditCommand(int32_t command);
@@ -524,6 +558,24 @@ private:
     void UpdateHoverCursor(int32_t x, int32_t y);
     // Whether x is on the right-margin or wrap-column line past the end of the row's text.
     bool OverMarginLine(int32_t x, int32_t y);
+    // The style byte of the character at offset; -1 for a line end or an unstyled row.
+    int StyleByteAt(int32_t offset);
+    // Whether the character at offset has a hotspot style; link receives the run of characters
+    // of that style around it, style its byte.
+    bool HotspotAt(int32_t offset, std::string& link, uint8_t& style);
+    // Places the caret for a click (no Shift) at x and reports a click on a hotspot.
+    void ClickAt(int32_t offset, int32_t x);
+    // With the caret allowed past a row's end: a click right of the text leaves it there.
+    void NoteClickColumn(int32_t x);
+
+    // ---- typing aids (tint_edit_templates.cpp)
+    friend class TTemplateList;
+    // The store's key hook: true when an entry matched; handled says whether the key is used up.
+    bool ExpandMacro(TMacroKeywords& store, uint16_t key, keys::TShiftState shift, bool& handled);
+    void OpenTemplateListAt(TMacroKeywords& store, const std::string& prefix);
+    // Replaces the typed word (or the selection) by text, as one undo group.
+    void InsertMacroText(TMacroKeywords& source, const std::string& word, std::string text);
+    uint8_t CharAt(int32_t offset);
 
     // ---- clipboard (tint_edit_clipboard.cpp)
     TLResult DoCopy();
@@ -601,6 +653,8 @@ private:
     uint8_t clipCopyFormats_ = smTEXT | smRTF;
     TSaveFormat saveFormat_ = sfTEXT;
     std::string title_;
+    TCursorShape hyperCursor_ = TCursorShape::Hand;
+    std::unique_ptr<TTemplateList, TTemplateListDeleter> templateList_;
 
     // Last: its text cursor reads the store, so it goes before the store does.
     std::unique_ptr<TSearchState, TSearchStateDeleter> search_;

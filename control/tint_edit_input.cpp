@@ -57,8 +57,8 @@ bool TCustomTintEdit::KeyDown(uint16_t key, keys::TShiftState shift) {
     // A handler that took the key leaves nothing to type either.
     if (key == 0) return keyConsumed_ = true;
     AddChange(ckView);
-    if (TryCodeTemplate(key, shift)) return keyConsumed_ = true;
-    TryAutoReplace(key, shift);
+    // The typing aids see every key before the key map: templates first, then auto-replace.
+    if (TryCodeTemplate(key, shift) || TryAutoReplace(key, shift)) return keyConsumed_ = true;
     extendKey_ = (shift & keys::scShift) != 0;
     if (key <= 255 && shiftExtend_.test(key)) shift &= ~keys::scShift;
     TKeyboardActionContoller& bindings = settings_->KeyBindings();
@@ -92,12 +92,6 @@ void TCustomTintEdit::KeyPress(uint8_t ch) {
         Invalidate();
     });
 }
-
-// Code templates and auto-replace expand in the control with their own work; until then no
-// key is theirs and every key goes on to the key map.
-bool TCustomTintEdit::TryCodeTemplate(uint16_t /*key*/, keys::TShiftState /*shift*/) { return false; }
-
-bool TCustomTintEdit::TryAutoReplace(uint16_t /*key*/, keys::TShiftState /*shift*/) { return false; }
 
 // The consumed flag belongs to one key: a character that comes without its key is typed.
 void TCustomTintEdit::KeyUp(uint16_t /*key*/, keys::TShiftState /*shift*/) { keyConsumed_ = false; }

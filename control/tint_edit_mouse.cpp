@@ -72,12 +72,15 @@ bool TCustomTintEdit::TextPress(keys::TShiftState shift, int32_t x, int32_t y) {
         mouse_.StartPendingDrag(offset);
         return false;
     } else if (clicks == 3 && clickedRow == lastRow && !store_->Empty()) {
-        SelectRow(clickedRow);
+        if (OnTripleClick)
+            OnTripleClick(*this, TPoint{x, y}, offset);
+        else
+            SelectRow(clickedRow);
         return false;
     } else {
         int32_t ignored = 0;
         mouse_.TakePendingDrag(ignored);
-        PlaceCaretAt(offset, false);
+        ClickAt(offset, x);
     }
     mouse_.SetSelecting(true);
     return true;
@@ -121,31 +124,128 @@ void TCustomTintEdit::DragSelection(int32_t x, int32_t y) {
     const int32_t column = leftColumn + TMouseTracker::AutoScrollStep(x, left - settings_->LeftMargin(),
                                                                       metrics_.ClientWidth(), leftColumn > 0);
     if (row != topRow || column != leftColumn) ScrollTo(column, row);
-    // Below the window the caret goes to the last whole row, so that the view moves by the
-    // one step above and not once more to bring a half-hidden row into view.
+    // Outside the window the caret goes to the last whole row and column, so that the view
+    // moves by the one step above and not once more to bring the caret into view.
     const int32_t lastY = std::max(0, std::max(1, metrics_.VisibleRows()) * metrics_.RowHeight() - 1);
-    PlaceCaretAt(CharFromPos(std::max(x, left), std::clamp(y, 0, lastY)), true);
+    const int32_t cell = metrics_.CellWidth();
+    const int32_t lastX =
+        std::max(left, left + (std::max(1, metrics_.VisibleColumns()) - 1) * cell + cell / 2 - 1);
+    PlaceCaretAt(CharFromPos(std::clamp(x, left, lastX), std::clamp(y, 0, lastY)), true);
+    NoteClickColumn(std::clamp(x, left, lastX));
 }
 
 void TCustomTintEdit::UpdateHoverCursor(int32_t x, int32_t y) {
     const int32_t left = TextLeftEdge();
     mouse_.SetOverMarginLine(!mouse_.Selecting() && x >= left && OverMarginLine(x, y));
     // Only cursors the control sets itself are replaced, never one the application chose.
-    TCursorShape current = host_->Cursor();
-    bool ours = current == TCursorShape::Default || current == TCursorShape::Arrow ||
-                current == TCursorShape::IBeam || current == TCursorShape::HSplit ||
-                current == TCursorShape::VSplit;
-    if (ours)
-        host_->SetCursor(x < left                  ? TCursorShape::Default
-                         : mouse_.OverMarginLine() ? TCursorShape::HSplit
-                                                   : TCursorShape::IBeam);
+    const TCursorShape current = host_->Cursor();
+    const auto number = static_cast<int32_t>(current);
+    const bool ours = current == TCursorShape::Default || current == TCursorShape::Arrow ||
+                      current == TCursorShape::IBeam || current == TCursorShape::HSplit ||
+                      current == TCursorShape::VSplit || current == hyperCursor_ ||
+                      (number >= 22 && number <= 30);
+    if (x < left) {
+        if (ours) host_->SetCursor(TCursorShape::Default);
+        return;
+    }
+    if (settings_->HasHotspots() && !store_->Empty()) {
+        // The character under the mouse: a press in its right half would go after it.
+        int32_t offset = CharFromPos(x, y);
+        if (offset > 0 && x < PosFromChar(offset).X) --offset;
+        std::string link;
+        uint8_t style = 0;
+        if (HotspotAt(offset, link, style)) {
+            if (ours) host_->SetCursor(hyperCursor_);
+            if (OnHyperlinkHover) OnHyperlinkHover(*this, link, style);
+            return;
+        }
+    }
+    if (!ours) return;
+    if (mouse_.OverMarginLine()) {
+        host_->SetCursor(TCursorShape::HSplit);
+    } else if (HasOption(smoOLEDragSource) && !sel_.Empty() && sel_.Contains(CharFromPos(x, y))) {
+        // A selection that can be dragged out shows the arrow.
+        host_->SetCursor(TCursorShape::Default);
+    } else {
+        host_->SetCursor(TCursorShape::IBeam);
+    }
 }
 
-void TCustomTintEdit::MouseUp(keys::TMouseButton button, keys::TShiftState /*shift*/, int32_t /*x*/,
+int TCustomTintEdit::StyleByteAt(int32_t offset) {
+    if (store_->Empty() || offset < 0 || offset >= store_->CharCount()) return -1;
+    const TRowPos pos = store_->FindRow(offset);
+    const int32_t at = offset - pos.start;
+    if (!pos.row || !pos.row->styles || at >= pos.row->length || pos.row->text[at] == '\r') return -1;
+    return pos.row->styles[at];
+}
+
+bool TCustomTintEdit::HotspotAt(int32_t offset, std::string& link, uint8_t& style) {
+    const int found = StyleByteAt(offset);
+    if (found < 0 || !settings_->GetStyle(found).Hotspot) return false;
+    style = static_cast<uint8_t>(found);
+    // The run may go on over wrapped rows; a line break ends it. The walk goes along the rows
+    // themselves and is bounded: a link is short, and a text of one style throughout is not.
+    constexpr int32_t kLongestLink = 4096;
+    const TRowPos pos = store_->FindRow(offset);
+    const auto same = [&](const TLineNode* row, int32_t i) {
+        return row->styles && i < row->length && row->text[i] != '\r' && row->styles[i] == found;
+    };
+    const TLineNode* row = pos.row;
+    int32_t i = offset - pos.start, before = 0;
+    while (before < kLongestLink) {
+        if (i == 0) {
+            // Back into the row this one continues.
+            if (!row->IsContinuation() || !row->prev || row->prev->EndsInCR()) break;
+            row = row->prev;
+            i = row->length;
+        }
+        if (!same(row, i - 1)) break;
+        --i;
+        ++before;
+    }
+    row = pos.row;
+    i = offset - pos.start;
+    int32_t after = 0;
+    while (after < kLongestLink) {
+        if (i == row->length) {
+            if (!row->next || !row->next->IsContinuation() || row->EndsInCR()) break;
+            row = row->next;
+            i = 0;
+        }
+        if (!same(row, i)) break;
+        ++i;
+        ++after;
+    }
+    link = store_->GetText(offset - before, offset + after);
+    return true;
+}
+
+void TCustomTintEdit::NoteClickColumn(int32_t x) {
+    if (!HasOption(smoCaretAfterEOL) || !metrics_.FixedPitch() || store_->Empty()) return;
+    const int32_t column = scroller_.LeftColumn() + std::max(0, x - TextLeftEdge()) / metrics_.CellWidth();
+    const TRowPos pos = store_->FindRow(sel_.Caret());
+    if (!pos.row) return;
+    sel_.SetDesiredColumn(column);
+    constexpr int32_t kLastVirtualColumn = 2047;
+    const int32_t rowEnd = pos.row->length - (pos.row->EndsInCR() ? 1 : 0);
+    if (column > DisplayLength(RowTextOf(pos.row), TabStops()) && sel_.Caret() - pos.start == rowEnd)
+        sel_.SetPastEnd(std::min(column, kLastVirtualColumn));
+}
+
+void TCustomTintEdit::ClickAt(int32_t offset, int32_t x) {
+    PlaceCaretAt(offset, false);
+    NoteClickColumn(x);
+    if (!OnHyperlinkClick || !settings_->HasHotspots()) return;
+    std::string link;
+    uint8_t style = 0;
+    if (HotspotAt(offset, link, style)) OnHyperlinkClick(*this, link, style);
+}
+
+void TCustomTintEdit::MouseUp(keys::TMouseButton button, keys::TShiftState /*shift*/, int32_t x,
                               int32_t /*y*/) {
     if (button != keys::TMouseButton::Left) return;
     int32_t pressed = 0;
-    if (mouse_.TakePendingDrag(pressed)) PlaceCaretAt(pressed, false);
+    if (mouse_.TakePendingDrag(pressed)) ClickAt(pressed, x);
     mouse_.SetSelecting(false);
     if (host_) host_->SetCapture(false);
     bool rightMargin = false;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fake_list_popup.h"
 #include "platform/fake_printer.h"
 #include "platform/host_window.h"
 #include "platform/memory_clipboard.h"
@@ -80,6 +81,7 @@ public:
     TSearchDialogs* SearchDialogs() override { return searchDialogs_; }
     // Not owned; nullptr (the default) leaves the control without dialogs.
     void SetSearchDialogs(TSearchDialogs* dialogs) { searchDialogs_ = dialogs; }
+    TListPopup* ListPopup() override { return &popup_; }
 
     // Test controls.
     void SetClientSize(TSize size) { clientSize_ = size; }
@@ -97,6 +99,7 @@ public:
     TRecordingSurface& Measure() { return measure_; }
     TMemoryClipboard& MemoryClipboard() { return clipboard_; }
     TFakePrinter& FakePrinter() { return printer_; }
+    TFakeListPopup& FakePopup() { return popup_; }
     const std::vector<TRect>& Invalidated() const { return invalidated_; }
     bool WholeInvalidated() const { return wholeInvalidated_; }
     void ClearInvalidated() {
@@ -122,6 +125,7 @@ private:
     TRecordingSurface measure_;
     TMemoryClipboard clipboard_;
     TFakePrinter printer_;
+    TFakeListPopup popup_;
     std::vector<TRect> invalidated_;
     bool wholeInvalidated_ = false;
     int updates_ = 0;

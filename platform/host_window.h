@@ -12,6 +12,7 @@
 namespace tintora {
 
 class TClipboard;
+class TListPopup;
 class TPrinter;
 class TSearchDialogs;
 
@@ -166,6 +167,8 @@ public:
     virtual TPrinter* Printer() = 0;
     // The find and replace dialogs the control opens itself; nullptr when the host has none.
     virtual TSearchDialogs* SearchDialogs() { return nullptr; }
+    // The pop-up list beside the caret (code templates); nullptr when the host has none.
+    virtual TListPopup* ListPopup() { return nullptr; }
 };
 
 }  // namespace tintora

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleHints>
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
@@ -22,6 +24,7 @@
 #include "platform/qt/ansi.h"
 #include "platform/qt/key_translation.h"
 #include "platform/qt/qt_clipboard.h"
+#include "platform/qt/qt_list_popup.h"
 #include "platform/qt/qt_printer.h"
 #include "platform/qt/qt_search_dialogs.h"
 
@@ -278,7 +281,7 @@ void TControlHost::DestroyCaret() {
 uint32_t TControlHost::TickCount() { return static_cast<uint32_t>(clock_.elapsed()); }
 
 uint32_t TControlHost::DoubleClickTime() {
-    return static_cast<uint32_t>(QApplication::doubleClickInterval());
+    return static_cast<uint32_t>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
 }
 
 TColor TControlHost::SysColor(int32_t index) {
@@ -450,6 +453,14 @@ TQtSearchDialogs& TControlHost::QtSearchDialogs() {
 }
 
 TPrinter* TControlHost::Printer() { return &QtPrinter(); }
+
+TListPopup* TControlHost::ListPopup() {
+    if (!listPopup_)
+        listPopup_ = new TQtListPopup(
+            viewport(), [this](const std::function<void()>& action) { return Guard(action); },
+            [this] { QWidget::setFocus(Qt::OtherFocusReason); });
+    return listPopup_;
+}
 
 QImage TControlHost::Snapshot() {
     EnsureBuffer();

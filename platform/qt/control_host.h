@@ -22,6 +22,7 @@ namespace tintora::qt {
 class TQtClipboard;
 class TQtPrinter;
 class TQtSearchDialogs;
+class TQtListPopup;
 
 // The control paints into a back buffer that keeps its pixels between paints, because it only
 // redraws the rows that changed; the widget copies the buffer to the screen and draws the caret
@@ -81,6 +82,9 @@ public:
     TSearchDialogs* SearchDialogs() override;
     // The control's find and replace dialogs, made on first use.
     TQtSearchDialogs& QtSearchDialogs();
+    TListPopup* ListPopup() override;
+    // The template list, once the control opened it (nullptr before).
+    TQtListPopup* QtListPopup() const { return listPopup_; }
     TQtPrinter& QtPrinter();
 
     // The back buffer as it stands (for tests and screenshots).
@@ -119,6 +123,7 @@ private:
     // The control behind the guard: every event goes through here, never to control_ directly.
     std::unique_ptr<TGuardedEvents> events_;
     QMenu* popup_ = nullptr;
+    TQtListPopup* listPopup_ = nullptr;  // a child of the viewport
     std::unique_ptr<TImageSurface> buffer_;
     std::unique_ptr<TImageSurface> measure_;
     QRegion dirty_;  // what the control has to paint into the buffer
