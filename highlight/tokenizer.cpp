@@ -2,6 +2,7 @@
 #include "highlight/tokenizer.h"
 
 #include <bit>
+#include <cstring>
 
 #include "highlight/token_handlers.h"
 
@@ -93,7 +94,18 @@ void TTokenizer::Pop() {
     stack_.pop_back();
 }
 
+namespace {
+// Four word compares; the defaulted == goes through memcmp, which costs a call per token.
+bool SameStates(const TStateSet& a, const TStateSet& b) {
+    uint64_t x[4], y[4];
+    std::memcpy(x, a.Bytes().data(), sizeof x);
+    std::memcpy(y, b.Bytes().data(), sizeof y);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+}
+}  // namespace
+
 void TTokenizer::ApplyEffect(const TStateEffect& effect) {
+    const TStateSet before = active_;
     if (effect.StackOps & TStateEffect::kPopBefore)
         Pop();
     else if (effect.StackOps & TStateEffect::kPushBefore)
@@ -106,7 +118,9 @@ void TTokenizer::ApplyEffect(const TStateEffect& effect) {
         Pop();
     else if (effect.StackOps & TStateEffect::kPushAfter)
         Push();
-    ActiveChanged();
+    // Most effects leave the states as they were (a token that keeps its states still has a
+    // record); the dispatch table and the keyword tables already follow them then.
+    if (!SameStates(active_, before)) ActiveChanged();
 }
 
 void TTokenizer::RebuildGroups() {

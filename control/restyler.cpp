@@ -1,0 +1,446 @@
+// The restyler: the scan from a restart point across rows, and when it may stop.
+#include "control/restyler.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "highlight/tokenizer.h"
+#include "parser/tintedit_parser.h"
+#include "text/ed_stream.h"
+#include "text/text_store.h"
+
+namespace tintora {
+
+// ------------------------------------------------------------------ the real parser
+
+TTokenizerScanner::TTokenizerScanner(TTintEditParser& parser, TParserClient* control)
+    : tokenizer_(parser), component_(&parser), control_(control) {}
+
+void TTokenizerScanner::ResetState(int token) { tokenizer_.ResetState(token); }
+
+int TTokenizerScanner::NextToken(TCharSource& source, int32_t& length) {
+    if (component_ && control_) return component_->NextToken(control_, source, length);
+    return tokenizer_.NextToken(source, length);
+}
+
+bool TTokenizerScanner::IsContinuing() const { return tokenizer_.IsContinuing(); }
+bool TTokenizerScanner::InContext() const { return tokenizer_.InContext(); }
+const TStateSet& TTokenizerScanner::RestartTokens() const { return tokenizer_.RestartTokens(); }
+bool TTokenizerScanner::NeedsCustomParse() const { return tokenizer_.NeedsCustomParse() != 0; }
+bool TTokenizerScanner::HasCustomParse() const { return static_cast<bool>(tokenizer_.OnCustomParse); }
+
+// ------------------------------------------------------------------ who scans a parser
+
+namespace {
+
+// A parser keeps its scan state between calls, so one parser serves one scan at a time. A
+// paused scan may only go on with that state when nobody else has scanned since.
+struct TParserUse {
+    const void* parser;
+    const TRestyler* owner;
+    bool busy;
+};
+
+std::vector<TParserUse>& Uses() {
+    static std::vector<TParserUse> uses;
+    return uses;
+}
+
+TParserUse& UseOf(const void* parser) {
+    auto& uses = Uses();
+    for (auto& use : uses)
+        if (use.parser == parser) return use;
+    uses.push_back({parser, nullptr, false});
+    return uses.back();
+}
+
+int64_t NowMicros() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ bookkeeping
+
+TRestyler::TRestyler(TTextStore& store) : store_(store) {}
+
+TRestyler::~TRestyler() {
+    auto& uses = Uses();
+    std::erase_if(uses, [this](const TParserUse& use) { return use.owner == this && !use.busy; });
+    for (auto& use : uses)
+        if (use.owner == this) use.owner = nullptr;
+}
+
+void TRestyler::SetParser(TRestyleParser* parser) {
+    if (parser == parser_) return;
+    parser_ = parser;
+    scan_.active = false;
+}
+
+void TRestyler::AddPending(int32_t offset, bool forced) {
+    auto it = std::lower_bound(pending_.begin(), pending_.end(), offset,
+                               [](const TPendingStart& p, int32_t o) { return p.offset < o; });
+    if (it != pending_.end() && it->offset == offset)
+        it->forced = it->forced || forced;
+    else
+        pending_.insert(it, {offset, forced});
+}
+
+void TRestyler::DropPendingBefore(int32_t offset) {
+    auto it = std::lower_bound(pending_.begin(), pending_.end(), offset,
+                               [](const TPendingStart& p, int32_t o) { return p.offset < o; });
+    pending_.erase(pending_.begin(), it);
+}
+
+void TRestyler::TextChanged(int32_t start, int32_t extent) {
+    interrupted_ = true;
+    if (start == 0 && extent == 0) {
+        pending_.clear();
+        scan_.active = false;
+        return;
+    }
+    auto moved = [&](int32_t offset) {
+        if (offset <= start) return offset;
+        return extent > 0 ? offset + extent : std::max(start, offset + extent);
+    };
+    std::vector<TPendingStart> old;
+    old.swap(pending_);
+    for (const auto& p : old) AddPending(moved(p.offset), p.forced);
+    // A scan that stands after the edit goes on where it is; one the edit reaches into is
+    // started again from the edit, and what it still had to do is kept as work of its own.
+    if (scan_.active && (start < scan_.rowStart || running_)) {
+        DropScan(moved(scan_.rowStart), moved(scan_.startOffset));
+    } else if (scan_.active) {
+        scan_.startOffset = moved(scan_.startOffset);
+    }
+    AddPending(start, false);
+}
+
+void TRestyler::TextLoaded() {
+    store_.InvalidateStyles();
+    pending_.clear();
+    scan_.active = false;
+    interrupted_ = true;
+    if (!store_.Empty()) AddPending(0, true);
+}
+
+void TRestyler::MarkRow(int32_t row) {
+    if (store_.Empty() || row < 0 || row >= store_.RowCount()) return;
+    store_.RowAt(row)->flags |= kRowRestyleMark;
+    AddPending(store_.RowStart(row), true);
+}
+
+bool TRestyler::Usable() const {
+    return parser_ && !(parser_->NeedsCustomParse() && !parser_->HasCustomParse());
+}
+
+// ------------------------------------------------------------------ runs
+
+TRestyledRows TRestyler::Restyle() { return Run(TBudget{}); }
+
+TRestyledRows TRestyler::RestyleUpTo(int32_t row) {
+    TBudget budget;
+    budget.limitRow = std::max(row, 0);
+    return Run(budget);
+}
+
+TRestyledRows TRestyler::RestyleSlice(int32_t maxRows, int64_t maxMicros) {
+    TBudget budget;
+    budget.maxRows = std::max(maxRows, 0);
+    if (maxMicros > 0) budget.deadlineMicros = NowMicros() + maxMicros;
+    return Run(budget);
+}
+
+TRestyledRows TRestyler::RestyleFrom(int32_t row) {
+    MarkRow(row);
+    return Restyle();
+}
+
+TRestyledRows TRestyler::RestyleAll() {
+    TextLoaded();
+    return Restyle();
+}
+
+bool TRestyler::Spent(const TBudget& budget, bool checkClock) const {
+    if (budget.maxRows > 0 && rowsDone_ >= budget.maxRows) return true;
+    return checkClock && budget.deadlineMicros > 0 && NowMicros() >= budget.deadlineMicros;
+}
+
+TRestyledRows TRestyler::Run(const TBudget& budget) {
+    TRestyledRows rows;
+    if (store_.Empty()) {
+        pending_.clear();
+        scan_.active = false;
+        return rows;
+    }
+    if (!Usable()) {
+        // Without a parser, or without the recognisers its language relies on, the rows stay in
+        // the default style; nothing waits for a parser that may never come.
+        pending_.clear();
+        scan_.active = false;
+        return rows;
+    }
+    TParserUse& use = UseOf(parser_->Identity());
+    // A handler called from inside a scan of this parser asked for another one: the work waits
+    // for the next run instead of clobbering the scan in progress.
+    if (use.busy) return rows;
+    const bool sameOwner = use.owner == this;
+    use.busy = true;
+    use.owner = this;
+    const void* identity = parser_->Identity();
+    struct TRelease {
+        const void* parser;
+        ~TRelease() { UseOf(parser).busy = false; }
+    } release{identity};
+
+    rowsDone_ = 0;
+    interrupted_ = false;
+    if (scan_.active && !(sameOwner && ResumeCheck())) DropScan(scan_.rowStart, scan_.startOffset);
+    for (;;) {
+        if (!scan_.active) {
+            if (pending_.empty()) break;
+            if (budget.limitRow >= 0 && store_.FindRow(pending_.front().offset).index > budget.limitRow) break;
+            if (Spent(budget, true)) break;
+            if (!StartNext()) break;
+        }
+        if (budget.limitRow >= 0 && scan_.rowIndex > budget.limitRow) break;
+        running_ = true;
+        const bool done = Continue(budget, rows);
+        running_ = false;
+        // A handler that edits the text ends the run; the edit left its own work behind.
+        if (interrupted_ || !done) break;
+    }
+    return rows;
+}
+
+void TRestyler::DropScan(int32_t rowStart, int32_t startOffset) {
+    // What the scan still had to do becomes work of its own: the row it stood at, and the
+    // row it was started for when it had not got there yet.
+    scan_.active = false;
+    AddPending(rowStart, true);
+    if (startOffset > rowStart) AddPending(startOffset, true);
+}
+
+bool TRestyler::ResumeCheck() {
+    TRowPos at = store_.FindRow(scan_.rowStart);
+    if (!at.row || at.start != scan_.rowStart) return false;
+    scan_.row = at.row;
+    scan_.rowIndex = at.index;
+    return true;
+}
+
+bool TRestyler::StartNext() {
+    const TStateSet& restart = parser_->RestartTokens();
+    while (!pending_.empty()) {
+        const TPendingStart p = pending_.front();
+        pending_.erase(pending_.begin());
+        TRowPos at = store_.FindRow(p.offset);
+        if (!at.row) return false;
+        if (!p.forced && !(at.row->flags & (kRowRescan | kRowRestyleMark))) continue;
+
+        TScan& s = scan_;
+        s.active = true;
+        s.startOffset = at.start;
+        s.rewindGuard = -1;
+        s.contextOpen = false;
+        s.head = s.used = 0;
+
+        // Restart point: in the row before, the nearest character whose token may start a scan,
+        // then back to the first character of that token's run.
+        TLineNode* row = at.row;
+        int32_t index = at.index;
+        int32_t rowStart = at.start;
+        int32_t pos = at.start;
+        int token = 0;
+        if (row->prev) {
+            row = row->prev;
+            --index;
+            rowStart -= row->length;
+            pos = rowStart;
+            if (row->styles) {
+                TLineNode* r = row;
+                int32_t ri = index;
+                int32_t rs = rowStart;
+                int32_t i = r->length - 1;
+                bool found = false;
+                for (;;) {
+                    if (!r->styles) {
+                        // Nothing is known about this row: start at its beginning.
+                        row = r, index = ri, rowStart = rs, pos = rs;
+                        break;
+                    }
+                    for (; i >= 0; --i)
+                        if (restart.Has(r->styles[i])) {
+                            found = true;
+                            break;
+                        }
+                    if (found) break;
+                    if (!r->prev) {
+                        row = r, index = ri, rowStart = rs, pos = rs;
+                        break;
+                    }
+                    r = r->prev;
+                    --ri;
+                    rs -= r->length;
+                    i = r->length - 1;
+                }
+                if (found) {
+                    token = r->styles[i];
+                    for (;;) {
+                        if (i > 0 && r->styles[i - 1] == token) {
+                            --i;
+                        } else if (i == 0 && r->prev && r->prev->styles &&
+                                   r->prev->styles[r->prev->length - 1] == token) {
+                            r = r->prev;
+                            --ri;
+                            rs -= r->length;
+                            i = r->length - 1;
+                        } else {
+                            break;
+                        }
+                    }
+                    row = r, index = ri, rowStart = rs, pos = rs + i;
+                }
+            }
+        }
+        s.row = row;
+        s.rowIndex = index;
+        s.rowStart = rowStart;
+        s.pos = pos;
+        s.restartToken = token;
+        // The characters of the restart row before the restart point keep their bytes.
+        if (pos > rowStart) {
+            s.used = static_cast<size_t>(pos - rowStart);
+            if (s.bytes.size() < s.used) s.bytes.resize(s.used);
+            std::memcpy(s.bytes.data(), row->styles, s.used);
+        }
+        parser_->ResetState(token);
+        return true;
+    }
+    return false;
+}
+
+void TRestyler::Finish(bool atEnd) {
+    scan_.active = false;
+    if (atEnd)
+        pending_.clear();
+    else
+        DropPendingBefore(scan_.rowStart);
+    // A long token may have grown the buffer far; keep only an everyday size.
+    if (scan_.bytes.size() > (1u << 20)) std::vector<uint8_t>().swap(scan_.bytes);
+    scan_.head = scan_.used = 0;
+    parser_->ResetState(scan_.restartToken);
+}
+
+bool TRestyler::Continue(const TBudget& budget, TRestyledRows& rows) {
+    TScan& s = scan_;
+    const int32_t count = store_.CharCount();
+    TEdStream stream(store_);
+    stream.Attach(s.row, s.pos - s.rowStart, s.pos);
+    int sinceClock = 0;
+
+    for (;;) {
+        if (s.pos >= count && s.pos <= s.rowStart) {
+            // Nothing left to scan and no row waiting for bytes (only when the text ended
+            // right at a row's end that was already written).
+            Finish(true);
+            return true;
+        }
+        if (s.pos < count) {
+            const int32_t start = s.pos;
+            const bool wasInContext = parser_->InContext();
+            int32_t length = 0;
+            const int token = parser_->NextToken(stream, length) & 0xFF;
+            if (interrupted_) return true;
+            int32_t end = stream.Position();
+            // Every token moves on by at least one character, whatever the parser reports.
+            if (end <= start) {
+                end = start + 1;
+                stream.SetPosition(end);
+            }
+            end = std::min(end, count);
+            const size_t from = s.head + static_cast<size_t>(start - s.rowStart);
+            const size_t to = s.head + static_cast<size_t>(end - s.rowStart);
+            if (s.bytes.size() < to) s.bytes.resize(std::max<size_t>({to, 2 * s.bytes.size(), 4096}));
+            std::memset(s.bytes.data() + from, token, to - from);
+            s.used = std::max(s.used, to);
+            if (listener_) {
+                listener_->TokenSeen(token, start, end);
+                if (interrupted_) return true;
+            }
+            s.pos = end;
+
+            // A context is scanned again once it resolves, from the token that opened it, so
+            // that those characters follow the resolution. The guard lets each rescan happen
+            // only after the scan got past the last one: a context that keeps reopening
+            // cannot hold the scan in one place.
+            const bool inContext = parser_->InContext();
+            if (!wasInContext && inContext) {
+                s.contextOpen = true;
+                s.contextStart = start;
+            } else if (s.contextOpen && !inContext) {
+                s.contextOpen = false;
+                if (end > s.rewindGuard) {
+                    s.rewindGuard = end;
+                    s.pos = s.contextStart;
+                    stream.SetPosition(s.pos);
+                    continue;
+                }
+            }
+            // One that never resolves is taken as first scanned, so the rows can be written.
+            if (s.contextOpen && s.pos - s.contextStart > kMaxContextSpan) s.contextOpen = false;
+            if (s.contextOpen) continue;
+        }
+
+        // Write every row the bytes now cover, and decide whether to go on.
+        bool wrote = false;
+        for (;;) {
+            TLineNode* row = s.row;
+            const int32_t length = row->length;
+            const int32_t rowEnd = s.rowStart + length;
+            if (rowEnd > s.pos) break;
+            const uint8_t* fresh = s.bytes.data() + s.head;
+            const bool changed = !row->styles || std::memcmp(row->styles, fresh, length) != 0;
+            if (changed) {
+                if (row->styles)
+                    std::memcpy(row->styles, fresh, length);
+                else
+                    store_.SetStyles(row, fresh);
+            }
+            const bool marked = (row->flags & kRowRestyleMark) != 0;
+            const bool first = s.rowStart <= s.startOffset;
+            // A row that ends inside a token has a construct going on past its end.
+            const bool continuing = s.pos > rowEnd || parser_->IsContinuing();
+            row->flags = (row->flags & ~(kRowRescan | kRowRestyleMark)) | kRowRepaint;
+            rows.Add(s.rowIndex);
+            ++rowsDone_;
+            wrote = true;
+            s.head += length;
+            if (s.head >= s.used) s.head = s.used = 0;
+            TLineNode* next = row->next;
+            s.rowStart = rowEnd;
+            if (!next) {
+                Finish(true);
+                return true;
+            }
+            s.row = next;
+            ++s.rowIndex;
+            if (!(changed || marked || first || !next->styles || continuing)) {
+                Finish(false);
+                return true;
+            }
+        }
+
+        // A slice may end only where nothing is half done: between rows, outside a context.
+        if (wrote && s.pos == s.rowStart && !s.contextOpen) {
+            if (budget.limitRow >= 0 && s.rowIndex > budget.limitRow) return false;
+            if (Spent(budget, ++sinceClock >= 8)) return false;
+            if (sinceClock >= 8) sinceClock = 0;
+        }
+    }
+}
+
+}  // namespace tintora
