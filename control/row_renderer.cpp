@@ -338,10 +338,9 @@ TRowRenderer::TRunColours TRowRenderer::RunColours(const TPass& pass, TLineNode*
         const int s = settings.GetTokenStyle(style);
         c = {settings.StyleForeground(s), settings.StyleBackground(s)};
     }
-    if (pass.mode == TRenderMode::Screen) {
-        if (!view.enabled) c.back = kGrey;
-        if (view.readOnlyColors) c = {kGrey, clWhite};
-    }
+    // A printer page is handed an enabled view.
+    if (!view.enabled) c.back = kGrey;
+    if (pass.mode == TRenderMode::Screen && view.readOnlyColors) c = {kGrey, clWhite};
     return c;
 }
 
