@@ -475,8 +475,7 @@ private:
 
     // ---- restyling through the restyler (tint_edit_restyle.cpp)
     TRestyler& Restyler();
-    // Hands the restyler the parser that colours the text now: none without highlighting, or
-    // for a parser without tables (a damaged one keeps the plain look).
+    // Hands the restyler the parser that colours the text now: none without highlighting.
     void SyncRestyleParser();
     // Drops every row's style bytes; the next run restyles from the top.
     void RestyleReset();

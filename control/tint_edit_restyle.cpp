@@ -34,7 +34,6 @@ TRestyler& TCustomTintEdit::Restyler() {
 
 void TCustomTintEdit::SyncRestyleParser() {
     TTintEditParser* p = settings_->HasOption(smoSyntaxHighlight) ? CurrentParser() : nullptr;
-    if (p && p->NoStateTables()) p = nullptr;
     if (p == scannedParser_ && (p != nullptr) == (scanner_ != nullptr)) return;
     restyler_->SetParser(nullptr);
     scanner_.reset();

@@ -174,7 +174,7 @@ TEST_F(ColourTest, ALanguageNeedingCustomParseIsScannedOnlyWithAHandler) {
     edit.SetParser(2, nullptr);
 }
 
-TEST_F(ColourTest, ADamagedParserKeepsThePlainLook) {
+TEST_F(ColourTest, ADamagedParserIsScannedSafely) {
     TMemoryStream good;
     parser.WriteData(good);
     std::string bytes(static_cast<size_t>(good.Size()), '\0');
@@ -194,11 +194,11 @@ TEST_F(ColourTest, ADamagedParserKeepsThePlainLook) {
         SetText("int a; /* b */\r\nchar c;\r\n");
         TRecordingSurface surface{TSize{640, 480}};
         edit.Paint(surface, TRect{0, 0, 640, 480});
-        if (damaged.NoStateTables()) {
-            EXPECT_TRUE(RowStyles(0).empty()) << cut;
-            for (const TDrawCall& c : surface.CallsOf(TDrawKind::Text))
-                if (c.Y < 2 * kRow) EXPECT_EQ(c.TextColor, edit.Settings().StyleForeground(0)) << cut;
-        }
+        // Whatever the tables hold, the text is scanned within its rows and drawn whole.
+        std::string row0;
+        for (const TDrawCall& c : surface.CallsOf(TDrawKind::Text))
+            if (c.Y == 0 && c.BkMode == TBkMode::Opaque) row0 += c.Text;
+        EXPECT_EQ(row0, "int a; /* b */") << cut;
         edit.SetActiveParser(1);
         edit.SetParser(3, nullptr);
     }
