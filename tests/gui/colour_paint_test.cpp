@@ -96,4 +96,22 @@ TEST(ColourPaint, ACFileShowsItsCommentInTheCommentColour) {
     EXPECT_EQ(CountInRow(shot, edit, 1, comment), 0);
 }
 
+TEST(ColourPaint, ABigTextIsRestyledInIdleTimeThroughTheHostTimer) {
+    TMemorySettingsStore store;
+    TOpenDialogs dialogs;
+    auto form = std::make_unique<TForm1>(store, dialogs, BuiltinLanguageValues());
+    form->show();
+    form->LanguageItems[7]->trigger();  // ANSI C
+    TCustomTintEdit& edit = *form->TintEdit1;
+    std::string text;
+    for (int i = 0; i < 300000; ++i) text += "int v = 1; /* c */\r\n";
+    edit.SetText(text);
+    const int32_t last = edit.Store().RowCount() - 2;
+    ASSERT_TRUE(edit.RestylePending());
+    EXPECT_EQ(edit.Store().RowAt(last)->styles, nullptr);
+    for (int i = 0; i < 100000 && edit.RestylePending(); ++i) QCoreApplication::processEvents();
+    EXPECT_FALSE(edit.RestylePending());
+    EXPECT_NE(edit.Store().RowAt(last)->styles, nullptr);
+}
+
 }  // namespace
