@@ -117,7 +117,6 @@ void TRowRenderer::Render(TSurface& surface, const TRect& area, TRenderMode mode
         rowBreak_ = BreakpointOf(view, row, rowStart);
         if (needs) {
             if (gutterShown) Gutter(pass, row, y, lineNo, !row || !row->IsContinuation());
-            ForgetSurfaceState();
             if (margin > 0) surface.FillRect(Bounds(pass.left - margin, y, margin, rowHeight), marginColor);
         }
         if (!row) {
@@ -153,6 +152,8 @@ void TRowRenderer::Row(const TPass& pass, TLineNode* row, int32_t rowStart, int3
 
     rowY_ = y;
     runStarts_.clear();
+    // The gutter may have been drawn on this surface itself.
+    ForgetSurfaceState();
     if (DrawLineHook(pass, rowStart, y)) return;
     int32_t x = pass.left;
     int32_t col = view.leftColumn;
