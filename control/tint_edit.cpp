@@ -523,6 +523,7 @@ void TCustomTintEdit::TextChanged(int32_t start, int32_t extent) {
     scroller_.ClampTopRow(store_->RowCount());
     // A load restyles the whole new text once it is done.
     if (!loading_) Restyler().TextChanged(start, extent);
+    if (!loading_) rowMarks_.TextChanged(start, extent);
     // A load reports the whole new text once when it is done, not each block it inserts.
     if (loading_) return;
     if (OnTextChange) OnTextChange(*this, start, extent);
@@ -533,6 +534,7 @@ void TCustomTintEdit::TextLoaded() {
     fullRepaint_ = true;
     scroller_.Reset();
     sel_.Set(0, 0, 0);
+    rowMarks_.Clear();
     RestyleReset();
     AddChange(ckText | ckSelection);
 }

@@ -24,6 +24,7 @@
 #include "control/edit_messages.h"
 #include "control/mouse_tracker.h"
 #include "control/restyler.h"
+#include "control/row_marks.h"
 #include "control/row_renderer.h"
 #include "control/scroller.h"
 #include "control/view_metrics.h"
@@ -330,8 +331,10 @@ public:
     std::function<void(TCustomTintEdit& sender, TLineDrawData& data)> OnDrawLine;
     // Draws a line mark; without it the control draws its red zigzag.
     std::function<void(TCustomTintEdit& sender, const TRect& aRect, const TLineMarkSpan& aMark)> OnDrawMark;
-    // Where painting finds breakpoints, the code-break marker and line marks (none by default).
-    void SetMarkSource(TRowDecorations* source) { markSource_ = source; }
+    // The breakpoints, the code-break marker and the line marks painting shows.
+    TRowMarks& RowMarks() { return rowMarks_; }
+    // Another source for them (nullptr: the control's own).
+    void SetMarkSource(TRowDecorations* source) { markSource_ = source ? source : &rowMarks_; }
     // Grey text on white while read-only (off by default).
     bool ReadOnlyColors() const { return readOnlyColors_; }
     void SetReadOnlyColors(bool on) { readOnlyColors_ = on; }
@@ -605,7 +608,8 @@ private:
         bool DrawLine(TLineDrawData& data) override;
     };
     TDecorationRelay decorationRelay_{this};
-    TRowDecorations* markSource_ = nullptr;
+    TRowMarks rowMarks_;
+    TRowDecorations* markSource_ = &rowMarks_;
     bool readOnlyColors_ = false;
     std::unique_ptr<TRestyleParser> scanner_;
     TTintEditParser* scannedParser_ = nullptr;
