@@ -109,10 +109,12 @@ void TRowRenderer::Render(TSurface& surface, const TRect& area, TRenderMode mode
     const int32_t margin = settings.LeftMargin();
     const TColor marginColor = settings.MarginColorFlag() ? settings.StyleBackground(0) : settings.MarginColor();
     const TColor defaultBack = view.enabled ? settings.StyleBackground(0) : kDisabledBack;
+    ForgetSurfaceState();
 
     for (int32_t y = area.Top; y < area.Bottom; y += rowHeight) {
         bool needs = mode == TRenderMode::Printer || !row || (row->flags & (kRowRepaint | kRowRescan)) ||
                      store.RowCount() == 1;
+        rowBreak_ = BreakpointOf(view, row, rowStart);
         if (needs) {
             if (gutterShown) Gutter(pass, row, y, lineNo, StartsLine(row));
             if (margin > 0) surface.FillRect(Bounds(pass.left - margin, y, margin, rowHeight), marginColor);
@@ -149,6 +151,10 @@ void TRowRenderer::Row(const TPass& pass, TLineNode* row, int32_t rowStart, int3
     auto selectedAt = [&](int32_t c) { return selShown && c >= selColA_ && c < selColB_; };
 
     rowY_ = y;
+    runStarts_.clear();
+    // The gutter may have been drawn on this surface itself.
+    ForgetSurfaceState();
+    if (DrawLineHook(pass, rowStart, y)) return;
     int32_t x = pass.left;
     int32_t col = view.leftColumn;
     while (col < textEnd && x < pass.right) {
@@ -162,6 +168,9 @@ void TRowRenderer::Row(const TPass& pass, TLineNode* row, int32_t rowStart, int3
         Run(pass, row, x, col, end, selected);
     }
     if (x < pass.right) RowEnd(pass, row, x, y, selShown && selPastEnd);
+    if (pass.mode == TRenderMode::Screen || !pass.view.monoPrint)
+        RowEndGlyph(pass, row, x, RowEndBack(pass, row, selShown && selPastEnd));
+    LineMarks(pass, rowStart, rowEnd);
     MarginLines(pass, y);
 }
 
@@ -169,22 +178,13 @@ void TRowRenderer::Run(const TPass& pass, TLineNode* row, int32_t& x, int32_t& c
     const TSM_Settings& settings = pass.settings;
     const std::string& text = display_.Text();
     const uint8_t style = display_.Styles().empty() ? 0 : display_.Styles()[static_cast<size_t>(col)];
-    TColor fore = pass.selFore, back = pass.selBack;
-    if (!selected) {
-        const int styleIndex = pass.highlight ? settings.GetTokenStyle(style) : 0;
-        fore = settings.StyleForeground(styleIndex);
-        back = settings.StyleBackground(styleIndex);
-        if (pass.highlight && row->textColor != -1) fore = static_cast<TColor>(row->textColor);
-        if (pass.highlight && row->backColor != -1) back = static_cast<TColor>(row->backColor);
-        if (!pass.view.enabled) back = kDisabledBack;
-    }
+    const auto [fore, back] = RunColours(pass, row, style, selected);
     TSurface& surface = pass.surface;
     TLogFont font = pass.font;
     if (pass.highlight) font.Style = settings.GetStyle(settings.GetTokenStyle(style)).FontStyle;
-    if (!(surface.Font() == font)) surface.SetFont(font);
-    surface.SetTextColor(fore);
-    surface.SetBkColor(back);
-    surface.SetBkMode(TBkMode::Opaque);
+    UseFont(surface, font);
+    UseColours(surface, fore, back, TBkMode::Opaque);
+    runStarts_.push_back(TRunStart{col, x, font});
 
     const bool fixed = pass.metrics.FixedPitch();
     const int32_t advance = pass.metrics.Advance();
@@ -210,19 +210,29 @@ void TRowRenderer::Run(const TPass& pass, TLineNode* row, int32_t& x, int32_t& c
     } else {
         surface.ExtTextOut(x, rowY_, ETO_OPAQUE | ETO_CLIPPED, &clip, part);
     }
+    ShowAllCharsInRun(pass, x, col, col + count, back);
     x += width;
     col += count;
 }
 
+TColor TRowRenderer::RowEndBack(const TPass& pass, TLineNode* row, bool selPastEnd) const {
+    // The rest of the row: the selection colour when the selection runs past the row's end,
+    // else the background of the row's last run.
+    if (selPastEnd) return RunColours(pass, row, 0, true).back;
+    const std::vector<uint8_t>& styles = display_.Styles();
+    const int32_t textEnd = display_.Length() - (row->EndsInCR() ? 1 : 0);
+    const uint8_t last = !styles.empty() && textEnd > 0 ? styles[static_cast<size_t>(textEnd - 1)] : 0;
+    return RunColours(pass, row, last, false).back;
+}
+
 void TRowRenderer::RowEnd(const TPass& pass, TLineNode* row, int32_t x, int32_t y, bool selPastEnd) {
-    // The rest of the row: the selection colour when the selection runs past the row's end.
-    TColor back = pass.settings.StyleBackground(0);
-    if (selPastEnd)
-        back = pass.selBack;
-    else if (!pass.view.enabled)
-        back = kDisabledBack;
-    if (!selPastEnd && pass.highlight && row->backColor != -1) back = static_cast<TColor>(row->backColor);
-    pass.surface.FillRect(TRect{x, y, pass.right, y + pass.metrics.RowHeight()}, back);
+    pass.surface.FillRect(TRect{x, y, pass.right, y + pass.metrics.RowHeight()}, RowEndBack(pass, row, selPastEnd));
+}
+
+std::optional<TBreakpointLook> TRowRenderer::BreakpointOf(const TRenderView& view, TLineNode* row, int32_t rowStart) {
+    TBreakpointLook look;
+    if (row && view.decorations && view.decorations->BreakpointAt(rowStart, look)) return look;
+    return std::nullopt;
 }
 
 void TRowRenderer::Gutter(const TPass& pass, TLineNode* row, int32_t y, int32_t lineNo, bool startsLine) {
@@ -244,6 +254,7 @@ void TRowRenderer::Gutter(const TPass& pass, TLineNode* row, int32_t y, int32_t 
                                         : static_cast<uint32_t>(~kMarkContinuation & 0xFFFF));
     const int bit = HighestBit(shown);
     if (bit >= 0) glyph(1, bit == 12 ? WrapGlyph() : GutterGlyph(bit));
+    if (rowBreak_) glyph(1, GutterGlyph(rowBreak_->glyph - 1));
     if (row && row->track) glyph(17, TrackGlyph(HighestBit(row->track)));
     if (row && settings.HasOption(smoLineNumbers) && (marks & ~kMarkContinuation) == 0 && startsLine) {
         std::string number = std::to_string(lineNo);
@@ -279,6 +290,182 @@ void TRowRenderer::FocusLine(TSurface& surface, int32_t y, int32_t left, int32_t
                              TColor colour) {
     surface.Line(left, y, right, y, TPen{colour});
     surface.Line(left, y + rowHeight - 1, right, y + rowHeight - 1, TPen{colour});
+}
+
+// ---------------------------------------------------------------- colours and the extras of a row
+// Run colours by their rules, font and colour changes kept to the ones that differ, the
+// smoShowAllChars glyphs, line marks with their zigzag, breakpoint looks and OnDrawLine.
+
+namespace {
+
+constexpr TColor kGrey = RGB(0xC0, 0xC0, 0xC0);
+constexpr TColor kMarkRed = RGB(0xFF, 0x00, 0x00);
+
+// The glyphs of smoShowAllChars. The pilcrow is the line-end character of the ANSI fonts; the
+// tab arrow and the return arrow of the "Symbol" font have no ANSI code, so the guillemet and
+// the negation sign stand in for them.
+constexpr char kLineEndGlyph = '\xB6';
+constexpr char kTabGlyph = '\xBB';
+constexpr char kWrapGlyph = '\xAC';
+
+TColor Resolved(const TRenderView& view, TColor c) { return view.resolve ? view.resolve(c, view.resolveContext) : c; }
+
+}  // namespace
+
+TBreakpointLook EnabledBreakpointLook() { return {11, clWhite, RGB(0xFF, 0x00, 0x00)}; }
+TBreakpointLook DisabledBreakpointLook() { return {12, RGB(0xFF, 0xFF, 0x00), RGB(0x00, 0x80, 0x00)}; }
+TBreakpointLook CodeBreakLook() { return {12, clWhite, RGB(0x00, 0x00, 0x80)}; }
+
+TRowRenderer::TRunColours TRowRenderer::RunColours(const TPass& pass, TLineNode* row, uint8_t style,
+                                                   bool selected) const {
+    const TSM_Settings& settings = pass.settings;
+    const TRenderView& view = pass.view;
+    if (pass.mode == TRenderMode::Printer && view.monoPrint) return {clBlack, clWhite};
+    if (selected) {
+        // Inside the selection a breakpoint row shows its own colours the other way round.
+        if (rowBreak_ && pass.highlight) return {rowBreak_->back, rowBreak_->fore};
+        return {pass.selFore, pass.selBack};
+    }
+    TRunColours c;
+    if (!pass.highlight) {
+        c = {settings.StyleForeground(0), settings.StyleBackground(0)};
+    } else if (rowBreak_) {
+        c = {rowBreak_->fore, rowBreak_->back};
+    } else if (pass.mode == TRenderMode::Screen && (row->textColor != -1 || row->backColor != -1)) {
+        const int s = settings.GetTokenStyle(style);
+        c.fore = row->textColor != -1 ? static_cast<TColor>(row->textColor) : settings.StyleForeground(s);
+        c.back = row->backColor != -1 ? static_cast<TColor>(row->backColor) : settings.StyleBackground(s);
+    } else {
+        const int s = settings.GetTokenStyle(style);
+        c = {settings.StyleForeground(s), settings.StyleBackground(s)};
+    }
+    // A printer page is handed an enabled view.
+    if (!view.enabled) c.back = kGrey;
+    if (pass.mode == TRenderMode::Screen && view.readOnlyColors) c = {kGrey, clWhite};
+    return c;
+}
+
+void TRowRenderer::ForgetSurfaceState() {
+    fontSet_.reset();
+    foreSet_.reset();
+    backSet_.reset();
+    modeSet_.reset();
+}
+
+void TRowRenderer::UseFont(TSurface& surface, const TLogFont& font) {
+    if (fontSet_ && *fontSet_ == font) return;
+    surface.SetFont(font);
+    fontSet_ = font;
+}
+
+void TRowRenderer::UseColours(TSurface& surface, TColor fore, TColor back, TBkMode mode) {
+    if (foreSet_ != fore) surface.SetTextColor(fore);
+    if (backSet_ != back) surface.SetBkColor(back);
+    if (modeSet_ != mode) surface.SetBkMode(mode);
+    foreSet_ = fore;
+    backSet_ = back;
+    modeSet_ = mode;
+}
+
+int32_t TRowRenderer::XOfColumn(const TPass& pass, int32_t col) {
+    if (col < pass.view.leftColumn) return -1;
+    if (pass.metrics.FixedPitch() || runStarts_.empty())
+        return pass.left + (col - pass.view.leftColumn) * pass.metrics.Advance();
+    // The run holding col, measured in its own font from its start.
+    auto it = std::upper_bound(runStarts_.begin(), runStarts_.end(), col,
+                               [](int32_t c, const TRunStart& r) { return c < r.col; });
+    const TRunStart& run = *(it == runStarts_.begin() ? it : it - 1);
+    const std::string& text = display_.Text();
+    const int32_t from = std::min(run.col, static_cast<int32_t>(text.size()));
+    const int32_t to = std::clamp(col, from, static_cast<int32_t>(text.size()));
+    UseFont(pass.surface, run.font);
+    int32_t x = run.x + pass.surface.TextExtent(std::string_view(text).substr(from, to - from)).Width;
+    // Past the text every column is one cell wide.
+    if (col > to) x += (col - to) * pass.metrics.CellWidth();
+    return x;
+}
+
+void TRowRenderer::ShowAllCharsInRun(const TPass& pass, int32_t x, int32_t col, int32_t end, TColor back) {
+    if (pass.mode != TRenderMode::Screen || !pass.settings.HasOption(smoShowAllChars)) return;
+    const std::string& text = display_.Text();
+    TSurface& surface = pass.surface;
+    const int32_t rowHeight = pass.metrics.RowHeight();
+    const TColor fore = Resolved(pass.view, back) ^ clWhite;
+    const TColor oldFore = foreSet_.value_or(clBlack);
+    UseColours(surface, fore, backSet_.value_or(back), TBkMode::Transparent);
+    for (int32_t c = col; c < end; ++c) {
+        if (text[static_cast<size_t>(c)] != ' ') continue;
+        const int32_t cx = XOfColumn(pass, c);
+        const int32_t w = XOfColumn(pass, c + 1) - cx;
+        const bool tab = display_.IsTabBlank(c);
+        // One glyph over the whole width of a tab's blanks, centred.
+        if (tab && c > col && display_.IsTabBlank(c - 1) && display_.IndexAt(c - 1) == display_.IndexAt(c)) continue;
+        int32_t span = w;
+        if (tab) {
+            int32_t e = c + 1;
+            while (e < end && display_.IsTabBlank(e) && display_.IndexAt(e) == display_.IndexAt(c)) ++e;
+            span = XOfColumn(pass, e) - cx;
+        }
+        const char glyph = tab ? kTabGlyph : '.';
+        const int32_t gw = surface.TextExtent(std::string_view(&glyph, 1)).Width;
+        const int32_t gy = rowY_ - (tab ? 0 : rowHeight / 4);
+        surface.TextOut(cx + (span - gw) / 2, gy, std::string_view(&glyph, 1));
+    }
+    UseColours(surface, oldFore, backSet_.value_or(back), TBkMode::Opaque);
+    (void)x;
+}
+
+void TRowRenderer::RowEndGlyph(const TPass& pass, TLineNode* row, int32_t x, TColor back) {
+    if (!pass.settings.HasOption(smoShowAllChars) || pass.view.leftColumn != 0) return;
+    const bool endsLine = row->EndsInCR() || !row->next;
+    if (!endsLine && !pass.settings.WordWrap()) return;
+    const char glyph = endsLine ? kLineEndGlyph : kWrapGlyph;
+    UseFont(pass.surface, pass.font);
+    UseColours(pass.surface, Resolved(pass.view, back) ^ clWhite, back, TBkMode::Transparent);
+    pass.surface.TextOut(x, rowY_, std::string_view(&glyph, 1));
+    UseColours(pass.surface, foreSet_.value_or(clBlack), back, TBkMode::Opaque);
+}
+
+void TRowRenderer::Zigzag(TSurface& surface, int32_t x1, int32_t x2, int32_t bottom, int32_t clipRight) {
+    x2 = std::min(x2, clipRight);
+    const TPen pen{kMarkRed};
+    bool up = true;
+    for (int32_t x = x1; x < x2; x += 3, up = !up) {
+        const int32_t nx = std::min(x + 3, x2);
+        surface.Line(x, up ? bottom : bottom - 2, nx, up ? bottom - 2 : bottom, pen);
+    }
+}
+
+void TRowRenderer::LineMarks(const TPass& pass, int32_t rowStart, int32_t rowEnd) {
+    if (!pass.view.decorations) return;
+    marks_.clear();
+    pass.view.decorations->MarksIn(rowStart, rowEnd, marks_);
+    const int32_t bottom = rowY_ + pass.metrics.RowHeight() - 1;
+    for (const TLineMarkSpan& m : marks_) {
+        const int32_t a = std::max(m.start, rowStart) - rowStart;
+        const int32_t b = std::min(m.end, rowEnd) - rowStart;
+        int32_t x1 = XOfColumn(pass, display_.ColumnOf(a));
+        int32_t x2 = XOfColumn(pass, display_.ColumnOf(b));
+        if (x2 < 0) continue;  // wholly left of the view
+        if (x1 < 0) x1 = pass.left;
+        const TRect rect{x1, rowY_, std::min(x2, pass.right), bottom + 1};
+        if (!pass.view.decorations->DrawMark(pass.surface, rect, m)) Zigzag(pass.surface, x1, x2, bottom, pass.right);
+    }
+    // A handler may have changed anything on the surface.
+    ForgetSurfaceState();
+}
+
+bool TRowRenderer::DrawLineHook(const TPass& pass, int32_t rowStart, int32_t y) {
+    if (!pass.view.decorations) return false;
+    TLineDrawData data;
+    data.surface = &pass.surface;
+    data.rect = TRect{0, y, pass.right, y + pass.metrics.RowHeight()};
+    data.offset = rowStart;
+    data.leftColumn = pass.view.leftColumn;
+    data.displayLength = display_.Length();
+    const bool handled = pass.view.decorations->DrawLine(data) && data.handled;
+    ForgetSurfaceState();
+    return handled;
 }
 
 }  // namespace tintora

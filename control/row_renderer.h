@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "control/display_columns.h"
 #include "control/view_metrics.h"
@@ -22,6 +24,49 @@ struct TLineNode;
 // every row it is given and leaves the marks alone.
 enum class TRenderMode : uint8_t { Screen, Printer };
 
+// The glyph and colours of a row that carries a breakpoint or the code-break marker.
+struct TBreakpointLook {
+    int glyph = 0;  // 11 enabled breakpoint, 12 disabled one or the code-break row
+    TColor fore = clWhite;
+    TColor back = clRed;
+};
+TBreakpointLook EnabledBreakpointLook();
+TBreakpointLook DisabledBreakpointLook();
+TBreakpointLook CodeBreakLook();
+
+// A line mark: the characters [start, end) of the text, a kind and a value for its owner.
+struct TLineMarkSpan {
+    int32_t start = 0;
+    int32_t end = 0;
+    uint8_t kind = 0;
+    int32_t owner = 0;
+};
+
+// What OnDrawLine receives for a row before it is drawn; setting handled draws nothing more.
+struct TLineDrawData {
+    TSurface* surface = nullptr;
+    TRect rect;
+    int32_t offset = 0;
+    int32_t leftColumn = 0;
+    int32_t displayLength = 0;
+    bool handled = false;
+};
+
+// What painting asks of the rows beyond their text: breakpoints, line marks and the owner's
+// drawing hooks. The control answers from its lists and events.
+class TRowDecorations {
+public:
+    virtual ~TRowDecorations() = default;
+    // The look of a row starting at rowStart: the code-break marker first, then a breakpoint.
+    virtual bool BreakpointAt(int32_t rowStart, TBreakpointLook& look) = 0;
+    // The marks overlapping [start, end), sorted by start.
+    virtual void MarksIn(int32_t start, int32_t end, std::vector<TLineMarkSpan>& marks) = 0;
+    // Draws a mark itself (OnDrawMark); false leaves it to the default zigzag.
+    virtual bool DrawMark(TSurface& surface, const TRect& rect, const TLineMarkSpan& mark) = 0;
+    // OnDrawLine; true when the handler drew the row.
+    virtual bool DrawLine(TLineDrawData& data) = 0;
+};
+
 // What the renderer draws from, besides the store and the settings block.
 struct TRenderView {
     int32_t topRow = 0;
@@ -32,6 +77,12 @@ struct TRenderView {
     // A line being dragged is drawn where the mouse has it; -1 keeps the settings' column.
     int32_t rightMarginColumn = -1;
     int32_t wrapColumn = -1;
+    bool monoPrint = false;       // a printer page in black on white
+    bool readOnlyColors = false;  // a read-only control with its grey colouring switched on
+    TRowDecorations* decorations = nullptr;
+    // Turns the system colour values into real ones (for the inverted glyph colours).
+    TColor (*resolve)(TColor, const void*) = nullptr;
+    const void* resolveContext = nullptr;
 };
 
 // The characters of a stored row as the column helpers see them.
@@ -58,10 +109,41 @@ private:
     void Row(const TPass& pass, TLineNode* row, int32_t rowStart, int32_t y);
     void Run(const TPass& pass, TLineNode* row, int32_t& x, int32_t& col, int32_t end, bool selected);
     void RowEnd(const TPass& pass, TLineNode* row, int32_t x, int32_t y, bool selPastEnd);
+    TColor RowEndBack(const TPass& pass, TLineNode* row, bool selPastEnd) const;
+    static std::optional<TBreakpointLook> BreakpointOf(const TRenderView& view, TLineNode* row, int32_t rowStart);
     void Gutter(const TPass& pass, TLineNode* row, int32_t y, int32_t lineNo, bool startsLine);
     void MarginLines(const TPass& pass, int32_t y);
 
+    // ---- colours, fonts and the extras of a row 
+    struct TRunColours {
+        TColor fore, back;
+    };
+    TRunColours RunColours(const TPass& pass, TLineNode* row, uint8_t style, bool selected) const;
+    // The surface's font, colours and mode are set only when they differ from the last ones.
+    void UseFont(TSurface& surface, const TLogFont& font);
+    void UseColours(TSurface& surface, TColor fore, TColor back, TBkMode mode);
+    void ForgetSurfaceState();
+    // The x of display column col of the row last expanded (-1 left of the left column).
+    int32_t XOfColumn(const TPass& pass, int32_t col);
+    void ShowAllCharsInRun(const TPass& pass, int32_t x, int32_t col, int32_t end, TColor back);
+    void RowEndGlyph(const TPass& pass, TLineNode* row, int32_t x, TColor back);
+    void LineMarks(const TPass& pass, int32_t rowStart, int32_t rowEnd);
+    static void Zigzag(TSurface& surface, int32_t x1, int32_t x2, int32_t bottom, int32_t clipRight);
+    bool DrawLineHook(const TPass& pass, int32_t rowStart, int32_t y);
+
     TDisplayRow display_;
+    // The row's breakpoint look while it is drawn.
+    std::optional<TBreakpointLook> rowBreak_;
+    // The run starts of the row being drawn: column, x and font, to place marks and glyphs.
+    struct TRunStart {
+        int32_t col, x;
+        TLogFont font;
+    };
+    std::vector<TRunStart> runStarts_;
+    std::vector<TLineMarkSpan> marks_;
+    std::optional<TLogFont> fontSet_;
+    std::optional<TColor> foreSet_, backSet_;
+    std::optional<TBkMode> modeSet_;
     int32_t rowY_ = 0;
     int32_t selColA_ = 0, selColB_ = 0;
 };

@@ -460,7 +460,7 @@ void TCustomTintEdit::SelectSettings(TSM_Settings* block) {
 void TCustomTintEdit::ApplySettingsBlock(bool restyle) {
     metrics_.Invalidate();
     EnsureMetrics();
-    if (restyle && settings_->HasOption(smoSyntaxHighlight) && CurrentParser()) store_->InvalidateStyles();
+    if (restyle && store_) RestyleReset();
     settings_->SetStylesChanged(false);
     shiftExtend_ = ShiftExtendKeysOf(settings_->KeyBindings());
     AddChange(ckStyle);
@@ -497,6 +497,7 @@ void TCustomTintEdit::Relayout() {
 
 void TCustomTintEdit::Change() {
     if (depth_ > 0 || updateLock_ || loading_ || destroying_ || !redraw_) return;
+    if (store_) RestyleForChange();
     if (pending_ == 0) return;
     pending_ = 0;
     if (OnChange) OnChange(*this);
@@ -527,6 +528,9 @@ void TCustomTintEdit::TextChanged(int32_t start, int32_t extent) {
     }
     if (store_->Empty()) sel_.Set(0, 0, 0);
     scroller_.ClampTopRow(store_->RowCount());
+    // A load restyles the whole new text once it is done.
+    if (!loading_) Restyler().TextChanged(start, extent);
+    if (!loading_) rowMarks_.TextChanged(start, extent);
     // A load reports the whole new text once when it is done, not each block it inserts.
     if (loading_) return;
     if (OnTextChange) OnTextChange(*this, start, extent);
@@ -537,6 +541,8 @@ void TCustomTintEdit::TextLoaded() {
     fullRepaint_ = true;
     scroller_.Reset();
     sel_.Set(0, 0, 0);
+    rowMarks_.Clear();
+    RestyleReset();
     AddChange(ckText | ckSelection);
 }
 

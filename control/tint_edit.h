@@ -24,6 +24,8 @@
 #include "control/display_columns.h"
 #include "control/edit_messages.h"
 #include "control/mouse_tracker.h"
+#include "control/restyler.h"
+#include "control/row_marks.h"
 #include "control/row_renderer.h"
 #include "control/scroller.h"
 #include "control/view_metrics.h"
@@ -299,6 +301,15 @@ public:
     // Asks for every visible row to be drawn on the next paint.
     void InvalidateAll();
 
+    // ---- restyling (tint_edit_restyle.cpp)
+    // Rescans from row (marked, so it is scanned even when clean), or the whole text, at once.
+    void RestyleFrom(int32_t row);
+    void RestyleAll();
+    // Whether style bytes are still waiting for the idle-time restyle.
+    bool RestylePending();
+    // The host timer that carries the restyle on in idle time.
+    static constexpr int32_t kRestyleTimer = 0x5254;
+
     // ---- events
     std::function<void(TCustomTintEdit& sender)> OnChange;
     std::function<void(TCustomTintEdit& sender, int32_t start, int32_t extent)> OnTextChange;
@@ -337,6 +348,20 @@ public:
         OnAutoReplace;
     // A paste or drop is about to read its data; the handler may change the source types.
     std::function<void(TCustomTintEdit& sender, TSourceTypes& sourceTypes)> OnDataDrop;
+    // A token the restyle has scanned: its value and the characters [extentStart, extentEnd).
+    std::function<void(TCustomTintEdit& sender, int tokenValue, int32_t extentStart, int32_t extentEnd)>
+        OnTokenSeen;
+    // Called for each row before it is drawn; setting data.handled draws nothing more on it.
+    std::function<void(TCustomTintEdit& sender, TLineDrawData& data)> OnDrawLine;
+    // Draws a line mark; without it the control draws its red zigzag.
+    std::function<void(TCustomTintEdit& sender, const TRect& aRect, const TLineMarkSpan& aMark)> OnDrawMark;
+    // The breakpoints, the code-break marker and the line marks painting shows.
+    TRowMarks& RowMarks() { return rowMarks_; }
+    // Another source for them (nullptr: the control's own).
+    void SetMarkSource(TRowDecorations* source) { markSource_ = source ? source : &rowMarks_; }
+    // Grey text on white while read-only (off by default).
+    bool ReadOnlyColors() const { return readOnlyColors_; }
+    void SetReadOnlyColors(bool on) { readOnlyColors_ = on; }
 
     // ---- keys and commands (tint_edit_input.cpp, tint_edit_commands.cpp)
     // Runs one of the 48 editor commands; extend: Shift was held (moving commands then extend
@@ -494,6 +519,20 @@ private:
     void PlaceCaret();
     int32_t CaretWidth();
     TColor Resolve(TColor c) const;
+
+    // ---- restyling through the restyler (tint_edit_restyle.cpp)
+    TRestyler& Restyler();
+    // Hands the restyler the parser that colours the text now: none without highlighting.
+    void SyncRestyleParser();
+    // Drops every row's style bytes; the next run restyles from the top.
+    void RestyleReset();
+    // In the change notification: the rows on screen at once, the rest in idle slices.
+    void RestyleForChange();
+    // Before painting: the rows about to be drawn.
+    void RestyleForPaint();
+    void RestyleIdle();
+    void RowsRestyled(const TRestyledRows& rows);
+    void StopRestyleTimer();
 
     // ---- scrolling through the scroller (tint_edit_scroll.cpp)
     TScrollExtent ScrollExtent() const;
@@ -655,6 +694,32 @@ private:
     std::string title_;
     TCursorShape hyperCursor_ = TCursorShape::Hand;
     std::unique_ptr<TTemplateList, TTemplateListDeleter> templateList_;
+
+    // The restyler reads the store, so it goes before the store does.
+    struct TTokenRelay final : TRestyleListener {
+        TCustomTintEdit* edit;
+        explicit TTokenRelay(TCustomTintEdit* e) : edit(e) {}
+        void TokenSeen(int tokenValue, int32_t extentStart, int32_t extentEnd) override;
+    };
+    TTokenRelay tokenRelay_{this};
+    // The control's answers to the renderer: the mark source's lists and its own events.
+    struct TDecorationRelay final : TRowDecorations {
+        TCustomTintEdit* edit;
+        explicit TDecorationRelay(TCustomTintEdit* e) : edit(e) {}
+        bool BreakpointAt(int32_t rowStart, TBreakpointLook& look) override;
+        void MarksIn(int32_t start, int32_t end, std::vector<TLineMarkSpan>& marks) override;
+        bool DrawMark(TSurface& surface, const TRect& rect, const TLineMarkSpan& mark) override;
+        bool DrawLine(TLineDrawData& data) override;
+    };
+    TDecorationRelay decorationRelay_{this};
+    TRowMarks rowMarks_;
+    TRowDecorations* markSource_ = &rowMarks_;
+    bool readOnlyColors_ = false;
+    std::unique_ptr<TRestyleParser> scanner_;
+    TTintEditParser* scannedParser_ = nullptr;
+    std::unique_ptr<TRestyler> restyler_;
+    TTextStore* restylerStore_ = nullptr;
+    bool restyleTimer_ = false;
 
     // Last: its text cursor reads the store, so it goes before the store does.
     std::unique_ptr<TSearchState, TSearchStateDeleter> search_;

@@ -102,7 +102,9 @@ uint32_t TCustomTintEdit::DlgCode() {
     return code;
 }
 
-void TCustomTintEdit::Timer(int32_t /*id*/) {}
+void TCustomTintEdit::Timer(int32_t id) {
+    if (id == kRestyleTimer) RestyleIdle();
+}
 
 TDropEffect TCustomTintEdit::DragOver(const std::string& /*text*/, keys::TShiftState /*shift*/, int32_t /*x*/,
                                       int32_t /*y*/) {

@@ -28,6 +28,10 @@ TRenderView TCustomTintEdit::RenderViewNow() const {
     view.selStart = sel_.Start();
     view.selEnd = sel_.End();
     view.enabled = !host_ || host_->Enabled();
+    view.readOnlyColors = readOnly_ && readOnlyColors_;
+    view.decorations = const_cast<TDecorationRelay*>(&decorationRelay_);
+    view.resolve = [](TColor c, const void* edit) { return static_cast<const TCustomTintEdit*>(edit)->Resolve(c); };
+    view.resolveContext = this;
     if (mouse_.MarginDrag()) {
         // The dragged line is drawn where the mouse has it.
         (mouse_.MarginDragIsRight() ? view.rightMarginColumn : view.wrapColumn) = mouse_.MarginDragColumn();
@@ -41,6 +45,7 @@ void TCustomTintEdit::RenderRows(TSurface& surface, const TRect& area) {
         MarkRowsForRepaint(scroller_.TopRow(), scroller_.TopRow() + metrics_.VisibleRows() + 2);
         fullRepaint_ = false;
     }
+    RestyleForPaint();
     renderer_.Render(surface, area, TRenderMode::Screen, *store_, *settings_, metrics_, RenderViewNow());
 }
 
@@ -76,6 +81,30 @@ void TCustomTintEdit::PlaceCaret() {
     host_->CreateCaret(CaretWidth(), metrics_.RowHeight());
     host_->SetCaretPos(p.X, p.Y);
     host_->ShowCaret();
+}
+
+// ---------------------------------------------------------------- the renderer's questions
+
+bool TCustomTintEdit::TDecorationRelay::BreakpointAt(int32_t rowStart, TBreakpointLook& look) {
+    return edit->markSource_ && edit->markSource_->BreakpointAt(rowStart, look);
+}
+
+void TCustomTintEdit::TDecorationRelay::MarksIn(int32_t start, int32_t end, std::vector<TLineMarkSpan>& marks) {
+    if (edit->markSource_) edit->markSource_->MarksIn(start, end, marks);
+}
+
+bool TCustomTintEdit::TDecorationRelay::DrawMark(TSurface& surface, const TRect& rect, const TLineMarkSpan& mark) {
+    if (edit->OnDrawMark) {
+        edit->OnDrawMark(*edit, rect, mark);
+        return true;
+    }
+    return edit->markSource_ && edit->markSource_->DrawMark(surface, rect, mark);
+}
+
+bool TCustomTintEdit::TDecorationRelay::DrawLine(TLineDrawData& data) {
+    if (!edit->OnDrawLine) return false;
+    edit->OnDrawLine(*edit, data);
+    return data.handled;
 }
 
 }  // namespace tintora
