@@ -22,14 +22,13 @@ void ResetMacroStore(TMacroKeywords& store) {
 
 }  // namespace
 
-int32_t TSettingsLimits::Gutter(int32_t v) {
-    if (v <= 0) return 0;
-    return std::clamp(v, kMinGutter, kMaxGutter);
-}
+int32_t TSettingsLimits::Gutter(int32_t v) { return std::clamp(v, 0, kMaxGutter); }
 int32_t TSettingsLimits::LeftMargin(int32_t v) { return std::clamp(v, 0, kMaxLeftMargin); }
 int32_t TSettingsLimits::RightMargin(int32_t v) { return std::clamp(v, 0, kMaxRightMargin); }
 int32_t TSettingsLimits::IndentStep(int32_t v) { return std::clamp(v, kMinIndentStep, kMaxIndentStep); }
-int32_t TSettingsLimits::TabDefault(int32_t v) { return std::clamp(v, 1, kMaxTabDefault); }
+int32_t TSettingsLimits::TabDefault(int32_t v) {
+    return v >= 1 && v <= kMaxTabDefault ? v : kFallbackTabDefault;
+}
 int32_t TSettingsLimits::FontSize(int32_t v) { return std::clamp(v, kMinFontSize, kMaxFontSize); }
 
 TSM_Settings::TSM_Settings()

@@ -31,13 +31,15 @@ inline constexpr int32_t kNewestFormatVersion = INT32_MAX;
 // column arithmetic downstream can overflow and no bitmap can grow absurdly large. Upper limits
 // the setters cannot state (they depend on the window or the font) are generous fixed bounds.
 struct TSettingsLimits {
-    static constexpr int32_t kMinGutter = 34;  // 0 hides the gutter; 1 ... 33 are too narrow
+    // The gutter property refuses 1 ... 33, but a language may ask for a narrow gutter.
     static constexpr int32_t kMaxGutter = 4096;
     static constexpr int32_t kMaxLeftMargin = 1024;
     static constexpr int32_t kMaxRightMargin = 65535;
     static constexpr int32_t kMinIndentStep = 1;
     static constexpr int32_t kMaxIndentStep = 19;
+    // A default tab width outside 1 ... 65535 falls back to 4, as the tab stops do.
     static constexpr int32_t kMaxTabDefault = 65535;
+    static constexpr int32_t kFallbackTabDefault = 4;
     static constexpr int32_t kMinFontSize = 1;
     static constexpr int32_t kMaxFontSize = 1638;  // points; the largest size font dialogs offer
 

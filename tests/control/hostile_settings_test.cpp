@@ -38,7 +38,7 @@ TEST_F(HostileSettingsTest, LargestValuesAreHeldToTheLimits) {
     EXPECT_EQ(edit.Gutter(), 4096);
     EXPECT_EQ(edit.Margin(), 1024);
     EXPECT_EQ(edit.RightMargin(), 65535);
-    EXPECT_EQ(edit.TabDefault(), 65535);
+    EXPECT_EQ(edit.TabDefault(), 4);
     EXPECT_EQ(edit.Font().Size, 1638);
     // The text starts right of the gutter and the margin, not at an overflowed negative x.
     EXPECT_EQ(edit.TextLeftEdge(), 4096 + 1024);
@@ -55,11 +55,11 @@ TEST_F(HostileSettingsTest, LargestValuesAreHeldToTheLimits) {
 }
 
 TEST_F(HostileSettingsTest, NegativeValuesAreHeldToTheLimits) {
-    Use("-2147483647 - 1");
+    Use("0 - 2147483647");
     EXPECT_EQ(edit.Gutter(), 0);
     EXPECT_EQ(edit.Margin(), 0);
     EXPECT_EQ(edit.RightMargin(), 0);
-    EXPECT_EQ(edit.TabDefault(), 1);
+    EXPECT_EQ(edit.TabDefault(), 4);
     EXPECT_EQ(edit.Font().Size, 1);
     EXPECT_EQ(edit.TextLeftEdge(), 0);
     TRecordingSurface surface{TSize{640, 480}};

@@ -48,8 +48,8 @@ TEST(SettingsLimits, ValuesAreAnsweredWithinTheControlsLimits) {
         int32_t given;
         int32_t answered;
     } cases[] = {
-        {kGutter, 0, 0},          {kGutter, 34, 34},        {kGutter, 33, 34},
-        {kGutter, 1, 34},         {kGutter, -5, 0},         {kGutter, INT32_MIN, 0},
+        {kGutter, 0, 0},          {kGutter, 34, 34},        {kGutter, 33, 33},
+        {kGutter, 1, 1},         {kGutter, -5, 0},         {kGutter, INT32_MIN, 0},
         {kGutter, 4096, 4096},    {kGutter, INT32_MAX, 4096},
         {kLeft, 0, 0},            {kLeft, 2, 2},            {kLeft, -1, 0},
         {kLeft, INT32_MAX, 1024}, {kLeft, INT32_MIN, 0},
@@ -57,8 +57,8 @@ TEST(SettingsLimits, ValuesAreAnsweredWithinTheControlsLimits) {
         {kRight, 65535, 65535},   {kRight, INT32_MAX, 65535},
         {kIndent, 1, 1},          {kIndent, 19, 19},        {kIndent, 0, 1},
         {kIndent, 20, 19},        {kIndent, INT32_MIN, 1},
-        {kTab, 4, 4},             {kTab, 0, 1},             {kTab, -4, 1},
-        {kTab, INT32_MAX, 65535},
+        {kTab, 4, 4},             {kTab, 0, 4},             {kTab, -4, 4},
+        {kTab, 65535, 65535},     {kTab, 65536, 4},         {kTab, INT32_MAX, 4},
         {kFont, 10, 10},          {kFont, 0, 1},            {kFont, -12, 1},
         {kFont, 1638, 1638},      {kFont, INT32_MAX, 1638},
         {kGutterFont, 8, 8},      {kGutterFont, 0, 1},      {kGutterFont, INT32_MAX, 1638},
@@ -104,7 +104,7 @@ TEST(SettingsLimits, StoredValuesReadBackAndWriteOutUnchanged) {
     EXPECT_EQ(read.RightMargin(), 65535);
     EXPECT_EQ(read.GutterWidth(), 4096);
     EXPECT_EQ(read.IndentStep(), 1);
-    EXPECT_EQ(read.TabDefault(), 65535);
+    EXPECT_EQ(read.TabDefault(), 4);
     EXPECT_EQ(read.FontSize(), 1638);
     EXPECT_EQ(read.GutterFont().Size, 1);
     EXPECT_EQ(read.StoredGutterFont().Size, -3);
