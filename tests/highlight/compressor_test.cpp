@@ -331,7 +331,9 @@ TEST(CompressorDamage, BlockContainerErrors) {
         {"size too small", Concat(Header("WRZL", 7), Concat({8, 0}, abc)), kKhMismatch},
         {"negative size", Concat(Header("WRZL", -1), Concat({8, 0}, abc)), kKhMismatch},
         {"absurd size", Concat(Header("WRZL", 0x7FFFFFFF), Concat({8, 0}, abc)), kKhMismatch},
-        {"copy before start", Concat(Header("WRZL", 3), {5, 0, 0x40, 0x80, 0x00, 0x00, 0x12}), kKhMismatch},
+        // A literal, then a copy of three from two back: one byte before the start. The header
+        // announces the four bytes that copy would make, so only the offset check can refuse it.
+        {"copy before start", Concat(Header("WRZL", 4), {6, 0, 0x40, 0x40, 0x00, 'A', 0x00, 0x23}), kKhMismatch},
         {"copy item cut", Concat(Header("WRZL", 1), {4, 0, 0x40, 0x80, 0x00, 0x01}), kKhMismatch},
         {"run item cut", Concat(Header("WRZL", 16), {6, 0, 0x40, 0x80, 0x00, 0x00, 0x00, 'x'}), kKhMismatch},
         {"control word alone",
@@ -340,6 +342,9 @@ TEST(CompressorDamage, BlockContainerErrors) {
         {"block too long", Concat(Header("WRZL", 1), {0xFF, 0xFF}), kKhMismatch},
     };
     for (const Case& k : cases) EXPECT_EQ(UnpackError(k.data), k.message) << k.what;
+    // A copy from exactly the start is fine: one back from the first byte repeats it.
+    EXPECT_EQ(Unpack(Concat(Header("WRZL", 4), {6, 0, 0x40, 0x40, 0x00, 'A', 0x00, 0x10})),
+              (Bytes{'A', 'A', 'A', 'A'}));
 
     // Runs that would carry one block past a piece.
     Bytes runs = {0x40, 0xFF, 0xC0};
