@@ -333,7 +333,7 @@ TEST(CompressorDamage, BlockContainerErrors) {
         {"absurd size", Concat(Header("WRZL", 0x7FFFFFFF), Concat({8, 0}, abc)), kKhMismatch},
         // A literal, then a copy of three from two back: one byte before the start. The header
         // announces the four bytes that copy would make, so only the offset check can refuse it.
-        {"copy before start", Concat(Header("WRZL", 4), {6, 0, 0x40, 0x40, 0x00, 'A', 0x00, 0x23}), kKhMismatch},
+        {"copy before start", Concat(Header("WRZL", 4), {6, 0, 0x40, 0x40, 0x00, 'A', 0x00, 0x20}), kKhMismatch},
         {"copy item cut", Concat(Header("WRZL", 1), {4, 0, 0x40, 0x80, 0x00, 0x01}), kKhMismatch},
         {"run item cut", Concat(Header("WRZL", 16), {6, 0, 0x40, 0x80, 0x00, 0x00, 0x00, 'x'}), kKhMismatch},
         {"control word alone",
