@@ -6,8 +6,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${FUZZ_SECONDS:-60}
+# TINTORA_WERROR=ON in the environment turns warnings into errors (CI does).
+werror=()
+[ -n "${TINTORA_WERROR:-}" ] && werror=(-DTINTORA_WERROR="$TINTORA_WERROR")
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTINTORA_GUI=OFF -DTINTORA_TESTS=OFF -DTINTORA_FUZZ=ON -DTINTORA_WERROR="${TINTORA_WERROR:-OFF}" >/dev/null
+  -DTINTORA_GUI=OFF -DTINTORA_TESTS=OFF -DTINTORA_FUZZ=ON "${werror[@]}" >/dev/null
 cmake --build build-fuzz
 artifacts=build-fuzz/artifacts
 mkdir -p "$artifacts"
