@@ -68,8 +68,11 @@ TEST(Messages, EveryIdHasItsOwnTextTakingItsArguments) {
         EXPECT_EQ(Conversions(text.c_str()), s.arguments) << text;
         ids.insert(s.id);
     }
-    for (int id = 4090; id < 4200; ++id)
-        if (!ids.count(id)) EXPECT_STREQ(LoadStr(id), "") << id;
+    for (int id = 4090; id < 4200; ++id) {
+        if (!ids.count(id)) {
+            EXPECT_STREQ(LoadStr(id), "") << id;
+        }
+    }
     EXPECT_STREQ(LoadStr(-1), "");
     EXPECT_STREQ(LoadStr(0), "");
     // Texts shown as they stand keep a section name's doubled "%%".
