@@ -193,7 +193,7 @@ TEST(CompressorBlock, CodeBlockNeverExceedsStoredForm) {
 }
 
 TEST(CompressorLzh, ReferenceStreamsBothWays) {
-    std::filesystem::path dir = std::filesystem::path(TINTORA_SHARED_DIR) / "fixtures" / "lzh";
+    std::filesystem::path dir = std::filesystem::path(TINTORA_SOURCE_DIR) / "tests" / "highlight" / "data" / "lzh";
     int pairs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         if (entry.path().extension() != ".input") continue;
