@@ -22,6 +22,15 @@ void ResetMacroStore(TMacroKeywords& store) {
 
 }  // namespace
 
+int32_t TSettingsLimits::Gutter(int32_t v) { return std::clamp(v, 0, kMaxGutter); }
+int32_t TSettingsLimits::LeftMargin(int32_t v) { return std::clamp(v, 0, kMaxLeftMargin); }
+int32_t TSettingsLimits::RightMargin(int32_t v) { return std::clamp(v, 0, kMaxRightMargin); }
+int32_t TSettingsLimits::IndentStep(int32_t v) { return std::clamp(v, kMinIndentStep, kMaxIndentStep); }
+int32_t TSettingsLimits::TabDefault(int32_t v) {
+    return v >= 1 && v <= kMaxTabDefault ? v : kFallbackTabDefault;
+}
+int32_t TSettingsLimits::FontSize(int32_t v) { return std::clamp(v, kMinFontSize, kMaxFontSize); }
+
 TSM_Settings::TSM_Settings()
     : autoReplace_(std::make_unique<TAutoReplace>()),
       templates_(std::make_unique<TCodeTemplates>()),
@@ -72,12 +81,18 @@ void TSM_Settings::SetWordWrap(bool on) {
         optionWord_ &= ~OptionMask(smoWordWrap);
 }
 
+TFontDesc TSM_Settings::GutterFont() const {
+    TFontDesc f = gutterFont_;
+    f.Size = TSettingsLimits::FontSize(f.Size);
+    return f;
+}
+
 TFontDesc TSM_Settings::StyleFont(int n) const {
-    return TFontDesc{fontName_, fontSize_, charset_, styles_[n & 0xFF].FontStyle, StyleForeground(n)};
+    return TFontDesc{fontName_, FontSize(), charset_, styles_[n & 0xFF].FontStyle, StyleForeground(n)};
 }
 
 void TSM_Settings::BuildStyleFonts(int32_t pixelsPerInch) {
-    TLogFont plain = ToLogFont(TFontDesc{fontName_, fontSize_, charset_, 0, 0}, pixelsPerInch);
+    TLogFont plain = ToLogFont(TFontDesc{fontName_, FontSize(), charset_, 0, 0}, pixelsPerInch);
     for (int i = 0; i < kStyleCount; ++i)
         styleFonts_[i] = styles_[i].InUse ? ToLogFont(StyleFont(i), pixelsPerInch) : plain;
 }

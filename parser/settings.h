@@ -25,6 +25,32 @@ inline constexpr int kLanguageNameMax = 35;
 // A block made in memory behaves as the newest format.
 inline constexpr int32_t kNewestFormatVersion = INT32_MAX;
 
+// The limits the control's property setters keep layout numbers in. A block may receive any
+// 32-bit value from a script, a stored parser or the registry; it keeps that value so that it is
+// written back unchanged, and hands out only values inside these limits, so that no pixel or
+// column arithmetic downstream can overflow and no bitmap can grow absurdly large. Upper limits
+// the setters cannot state (they depend on the window or the font) are generous fixed bounds.
+struct TSettingsLimits {
+    // The gutter property refuses 1 ... 33, but a language may ask for a narrow gutter.
+    static constexpr int32_t kMaxGutter = 4096;
+    static constexpr int32_t kMaxLeftMargin = 1024;
+    static constexpr int32_t kMaxRightMargin = 65535;
+    static constexpr int32_t kMinIndentStep = 1;
+    static constexpr int32_t kMaxIndentStep = 19;
+    // A default tab width outside 1 ... 65535 falls back to 4, as the tab stops do.
+    static constexpr int32_t kMaxTabDefault = 65535;
+    static constexpr int32_t kFallbackTabDefault = 4;
+    static constexpr int32_t kMinFontSize = 1;
+    static constexpr int32_t kMaxFontSize = 1638;  // points; the largest size font dialogs offer
+
+    static int32_t Gutter(int32_t v);
+    static int32_t LeftMargin(int32_t v);
+    static int32_t RightMargin(int32_t v);
+    static int32_t IndentStep(int32_t v);
+    static int32_t TabDefault(int32_t v);
+    static int32_t FontSize(int32_t v);
+};
+
 class TSM_Settings : public TSM_Base {
 public:
     TSM_Settings();
@@ -64,18 +90,19 @@ public:
     bool WordWrap() const { return HasOption(smoWordWrap); }
     void SetWordWrap(bool on);
 
-    // --- layout and colours (limits are the control's business)
-    int32_t TabDefault() const { return tabDefault_; }
+    // --- layout and colours. The setters keep what they are given, the getters answer within
+    // TSettingsLimits (see there); SaveToStream and SettingsText write what was set.
+    int32_t TabDefault() const { return TSettingsLimits::TabDefault(tabDefault_); }
     void SetTabDefault(int32_t v) { tabDefault_ = v; }
-    int32_t LeftMargin() const { return leftMargin_; }
+    int32_t LeftMargin() const { return TSettingsLimits::LeftMargin(leftMargin_); }
     void SetLeftMargin(int32_t v) { leftMargin_ = v; }
-    int32_t RightMargin() const { return rightMargin_; }
+    int32_t RightMargin() const { return TSettingsLimits::RightMargin(rightMargin_); }
     void SetRightMargin(int32_t v) { rightMargin_ = v; }
     uint16_t WrapColumn() const { return wrapColumn_; }
     void SetWrapColumn(uint16_t v) { wrapColumn_ = v; }
-    int32_t GutterWidth() const { return gutterWidth_; }
+    int32_t GutterWidth() const { return TSettingsLimits::Gutter(gutterWidth_); }
     void SetGutterWidth(int32_t v) { gutterWidth_ = v; }
-    int32_t IndentStep() const { return indentStep_; }
+    int32_t IndentStep() const { return TSettingsLimits::IndentStep(indentStep_); }
     void SetIndentStep(int32_t v) { indentStep_ = v; }
     uint32_t MarginColor() const { return marginColor_; }
     void SetMarginColor(uint32_t c) { marginColor_ = c; }
@@ -105,7 +132,7 @@ public:
     // --- fonts
     const std::string& FontName() const { return fontName_; }
     void SetFontName(const std::string& s) { fontName_ = s; }
-    int32_t FontSize() const { return fontSize_; }
+    int32_t FontSize() const { return TSettingsLimits::FontSize(fontSize_); }
     void SetFontSize(int32_t v) { fontSize_ = v; }
     uint8_t Charset() const { return charset_; }
     void SetCharset(uint8_t v) { charset_ = v; }
@@ -116,7 +143,10 @@ public:
     void BuildStyleFonts(int32_t pixelsPerInch);
     // The font built for style n (BuildStyleFonts first).
     const TLogFont& StyleLogFont(int n) const { return styleFonts_[n & 0xFF]; }
-    const TFontDesc& GutterFont() const { return gutterFont_; }
+    // The gutter font with its size within the limits.
+    TFontDesc GutterFont() const;
+    // The gutter font as it was set, for changing one of its parts.
+    const TFontDesc& StoredGutterFont() const { return gutterFont_; }
     void SetGutterFont(const TFontDesc& f) { gutterFont_ = f; }
 
     // --- styles
@@ -161,6 +191,7 @@ public:
     const TKeyboardActionContoller& KeyBindings() const { return *keyBindings_; }
 
 protected:
+    friend std::string SettingsText(const TSM_Settings& s);
     std::unique_ptr<TSM_Base> NewInstance() const override { return std::make_unique<TSM_Settings>(); }
 
 private:

@@ -51,7 +51,7 @@ std::string SettingsText(const TSM_Settings& s) {
         if (!tabs.empty()) tabs += ' ';
         tabs += std::to_string(int64_t{c} + 1);
     }
-    const TFontDesc& g = s.GutterFont();
+    const TFontDesc& g = s.StoredGutterFont();
     std::string gutterStyle;
     if (g.Style & kFontItalic) gutterStyle += 'I';
     if (g.Style & kFontBold) gutterStyle += 'B';
@@ -60,24 +60,24 @@ std::string SettingsText(const TSM_Settings& s) {
 
     std::string out = "Vendra6:";
     Item(out, "OPT", Num(static_cast<int32_t>(s.OptionWord())));
-    Item(out, "GWD", Num(s.GutterWidth()));
+    Item(out, "GWD", Num(s.gutterWidth_));
     Item(out, "GCL", Color(s.GutterColor()));
     Item(out, "WRC", Num(s.WrapColumn()));
-    Item(out, "IDS", Num(s.IndentStep()));
+    Item(out, "IDS", Num(s.indentStep_));
     Item(out, "WRO", s.WrapOverride());
     Item(out, "FON", s.FontName());
-    Item(out, "FOS", Num(s.FontSize()));
+    Item(out, "FOS", Num(s.fontSize_));
     Item(out, "STC", Color(s.SelTextColor()));
     Item(out, "STB", Color(s.SelTextBack()));
     Item(out, "TBC", tabs);
-    Item(out, "TBD", Num(s.TabDefault()));
+    Item(out, "TBD", Num(s.tabDefault_));
     Item(out, "EFF", StyleListText(s));
     Item(out, "GDF", Flag(s.GutterColorFlag()));
     Item(out, "MDF", Flag(s.MarginColorFlag()));
     Item(out, "SDF", Flag(s.SelTextColorFlag()));
     Item(out, "BDF", Flag(s.SelTextBackFlag()));
     Item(out, "FOC", Num(s.Charset()));
-    Item(out, "RMG", Num(s.RightMargin()));
+    Item(out, "RMG", Num(s.rightMargin_));
     Item(out, "LNN", g.Name);
     Item(out, "LNS", Num(g.Size));
     Item(out, "LNC", Color(g.Color));

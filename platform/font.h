@@ -1,6 +1,7 @@
 // Logical font descriptions and the text metrics a surface reports for them.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -40,14 +41,17 @@ struct TLogFont {
 
 // Pixel height for a point size at a resolution, rounded as the device does; negative, so it
 // names the character height.
+// Sizes come from stored settings, so the product is formed in 64 bits and the result kept
+// within 32 bits.
 inline int32_t FontHeightFromSize(int32_t size, int32_t pixelsPerInch) {
-    return -((size * pixelsPerInch + 36) / 72);
+    int64_t h = (int64_t{size} * pixelsPerInch + 36) / 72;
+    return static_cast<int32_t>(-std::clamp<int64_t>(h, -INT32_MAX, INT32_MAX));
 }
 
 inline int32_t FontSizeFromHeight(int32_t height, int32_t pixelsPerInch) {
     if (pixelsPerInch <= 0) return 0;
-    int32_t h = height < 0 ? -height : height;
-    return (h * 72 + pixelsPerInch / 2) / pixelsPerInch;
+    int64_t h = height < 0 ? -int64_t{height} : int64_t{height};
+    return static_cast<int32_t>(std::min<int64_t>((h * 72 + pixelsPerInch / 2) / pixelsPerInch, INT32_MAX));
 }
 
 struct TTextMetrics {

@@ -376,19 +376,19 @@ void TScriptCompiler::SectionLanguage() {
                 settings_.SetLeftMargin(Expression());
                 break;
             case tkGutterFontName: {
-                TFontDesc f = settings_.GutterFont();
+                TFontDesc f = settings_.StoredGutterFont();
                 f.Name = StringValue();
                 settings_.SetGutterFont(f);
                 break;
             }
             case tkGutterFontSize: {
-                TFontDesc f = settings_.GutterFont();
+                TFontDesc f = settings_.StoredGutterFont();
                 f.Size = Expression();
                 settings_.SetGutterFont(f);
                 break;
             }
             case tkGutterFontColor: {
-                TFontDesc f = settings_.GutterFont();
+                TFontDesc f = settings_.StoredGutterFont();
                 f.Color = static_cast<uint32_t>(Expression());
                 settings_.SetGutterFont(f);
                 break;
@@ -495,7 +495,7 @@ void TScriptCompiler::GutterFontStyle() {
         if (tok_ == tkComma) Next();
     }
     Next();
-    TFontDesc f = settings_.GutterFont();
+    TFontDesc f = settings_.StoredGutterFont();
     f.Style = style;
     settings_.SetGutterFont(f);
 }

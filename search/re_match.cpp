@@ -6,9 +6,39 @@
 #include "search/re_program.h"
 #include "search/text_reader.h"
 
+#if defined(__linux__)
+#include <pthread.h>
+#endif
+
 namespace tintora {
 
 using namespace re;
+
+namespace {
+
+// The size of the calling thread's stack, 0 when unknown; looked up once per thread.
+size_t ThreadStackSize() {
+    thread_local size_t size = [] {
+        size_t found = 0;
+#if defined(__linux__)
+        pthread_attr_t attr;
+        if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+            void* addr = nullptr;
+            size_t bytes = 0;
+            if (pthread_attr_getstack(&attr, &addr, &bytes) == 0) found = bytes;
+            pthread_attr_destroy(&attr);
+        }
+#endif
+        return found;
+    }();
+    return size;
+}
+
+// The frame of the calling function: the real machine stack even when a sanitizer keeps locals
+// elsewhere.
+#define TINTORA_FRAME_ADDRESS() reinterpret_cast<uintptr_t>(__builtin_frame_address(0))
+
+}  // namespace
 
 void TREParser::SetStepLimits(uint64_t perCandidate, uint64_t totalBase, uint64_t perCharacter) {
     perCandidateLimit_ = perCandidate;
@@ -100,7 +130,10 @@ bool TREParser::Attempt(int32_t p) {
     logCount_ = 0;
     mark_ = -1;
     pos_ = p;
-    depth_ = 0;
+    size_t budget = stackBudget_;
+    if (size_t threadStack = ThreadStackSize(); threadStack > 0) budget = std::min(budget, threadStack / 2);
+    stackBase_ = TINTORA_FRAME_ADDRESS();
+    stackFloor_ = stackBase_ > budget ? stackBase_ - budget : 0;
     return Match(1);
 }
 
@@ -155,12 +188,8 @@ int32_t TREParser::CountRepeats(int node, int32_t maxCount) {
 }
 
 bool TREParser::Match(int scan) {
-    if (depth_ >= depthLimit_) throw ERegularExpression(kReTooDeep, errorPosition_);
-    ++depth_;
-    struct DepthGuard {
-        int& d;
-        ~DepthGuard() { --d; }
-    } guard{depth_};
+    // Stacks grow downwards on every platform this builds for.
+    if (TINTORA_FRAME_ADDRESS() < stackFloor_) throw ERegularExpression(kReTooDeep, errorPosition_);
     TTextReader& r = *reader_;
     while (scan != 0) {
         Step();

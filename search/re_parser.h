@@ -63,8 +63,11 @@ public:
     // search on top of a per-character allowance. Exceeding one aborts the search with
     // kReTooMuchBacktracking. Defaults suit interactive use; tests lower them.
     void SetStepLimits(uint64_t perCandidate, uint64_t totalBase, uint64_t perCharacter);
-    // Deepest recursion of the matcher before it gives up with kReTooDeep.
-    void SetDepthLimit(int depth) { depthLimit_ = depth; }
+    // Stack the matcher's recursion may use before it gives up with kReTooDeep. The real use is
+    // measured, so the limit holds whatever the frame size of the build; it is further kept to
+    // half of the calling thread's stack where that can be found out.
+    static constexpr size_t kDefaultStackBudget = size_t{1} << 20;
+    void SetStackBudget(size_t bytes) { stackBudget_ = bytes; }
 
 private:
     // Compiling.
@@ -147,8 +150,10 @@ private:
     uint64_t perCandidateLimit_ = 2'000'000;
     uint64_t totalBase_ = 200'000'000;
     uint64_t perCharacter_ = 64;
-    int depth_ = 0;
-    int depthLimit_ = 4000;
+    size_t stackBudget_ = kDefaultStackBudget;
+    // Frame address where the current attempt began, and the lowest one it may reach.
+    uintptr_t stackBase_ = 0;
+    uintptr_t stackFloor_ = 0;
 };
 
 }  // namespace tintora

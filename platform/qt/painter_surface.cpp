@@ -26,14 +26,17 @@ TColor FromQColor(const QColor& c) {
 
 QFont ToQFont(const TLogFont& font, int32_t pixelsPerInch) {
     QFont f(QString::fromStdString(font.Name));
-    int32_t pixels;
+    // Heights and sizes may come from stored settings: work in 64 bits and keep the pixel size
+    // to what a glyph cache can hold.
+    constexpr int64_t kMaxPixels = 4096;
+    int64_t pixels;
     if (font.Height < 0)
-        pixels = -font.Height;
+        pixels = -int64_t{font.Height};
     else if (font.Height > 0)
-        pixels = font.Height * 4 / 5;  // a cell height holds the character height and the leading
+        pixels = int64_t{font.Height} * 4 / 5;  // a cell height holds the character height and the leading
     else
-        pixels = -FontHeightFromSize(font.Size > 0 ? font.Size : 10, pixelsPerInch > 0 ? pixelsPerInch : 96);
-    f.setPixelSize(std::max(1, pixels));
+        pixels = -int64_t{FontHeightFromSize(font.Size > 0 ? font.Size : 10, pixelsPerInch > 0 ? pixelsPerInch : 96)};
+    f.setPixelSize(static_cast<int>(std::clamp<int64_t>(pixels, 1, kMaxPixels)));
     f.setBold(font.Bold());
     f.setItalic(font.Italic());
     f.setUnderline(font.Underline());

@@ -1,8 +1,10 @@
-// The numbered message table, text by text.
+// The numbered message table: its shape, and the texts the program composes from it.
 #include "base/messages.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <set>
 #include <string>
 
 #include "base/format.h"
@@ -10,63 +12,71 @@
 namespace tintora {
 namespace {
 
-struct Expected {
-    int id;
-    const char* text;
-};
-
-// Texts without arguments keep a doubled "%%": they are shown as they stand.
-constexpr Expected kTable[] = {
-    {4096, "'=' expected"},
-    {4097, "'(' expected"},
-    {4098, "')' expected"},
-    {4099, "',' expected"},
-    {4100, "'[' expected"},
-    {4101, "']' expected"},
-    {4102, "String value expected"},
-    {4103, "Script syntax error"},
-    {4104, "Expression expected"},
-    {4105, "Too many editable styles"},
-    {4106, "Value must be 0..255"},
-    {4107, "Character range error"},
-    {4108, "Duplicate entry in %%word table"},
-    {4109, "Single character specifier expected"},
-    {4110, "Maximum of 4 character specifier allowed"},
-    {4111, "Numeric value out of range"},
-    {4112, "Duplicate entry in %%handler table"},
-    {4113, "Ambigious start set in %%token table"},
-    {4114, "Duplicate %%effect entry"},
-    {4115, "Bad font style specifier"},
-    {4116, "Unexpected EOF"},
-    {4117, "Unknown script identifier"},
-    {4118, "Key function name cannot be blank"},
-    {4119, "Key specification required"},
-    {4120, "Not implemented yet"},
-    {4121, "Recursive expansion of macro '%s'"},
-    {4122, "** ERROR near line %d, Column %d: %s"},
-    {4123, "#include filename missing terminating %s"},
-    {4124, "Unable to open #include file %s%s%s"},
-    {4125, "Identifier"},
-    {4126, "Unknown"},
-    {4127, "Unknown character in input stream: #$%.2x"},
-    {4129,
-     "%s: DFM file saved by different version of TTintEditParser.\n\r"
-     "Recompile script to update DFM file.\n\r"
-     "Expected version was %d read version was %d"},
-    {4130, "Range error, value outwith %d .. %d"},
-    {4131, "Token value %d re-specified in ContextState"},
-    {4134, "Macro name expected after #ifdef"},
-    {4135, "#include filename not enclosed in \"...\" or <...>"},
-    {4136, "Macro name expected"},
-};
-
-TEST(Messages, EveryNumberedTextIsExact) {
-    for (const Expected& e : kTable) {
-        SCOPED_TRACE(e.id);
-        EXPECT_EQ(std::string(LoadStr(e.id)), e.text);
+// The conversions of a printf format in order, "%%" being none: "dds" for "%d, %d: %s".
+std::string Conversions(const char* text) {
+    std::string out;
+    for (const char* p = text; *p; ++p) {
+        if (*p != '%') continue;
+        ++p;
+        if (*p == '%') continue;
+        while (*p && std::strchr("-+ #0123456789.", *p)) ++p;
+        if (!*p) break;
+        out += *p;
     }
-    EXPECT_STREQ(LoadStr(4095), "");
-    EXPECT_STREQ(LoadStr(9999), "");
+    return out;
+}
+
+// Every message id the program uses, with the arguments its users pass. The texts themselves are
+// checked where the program shows them (the script reader and compiler tests, the parser's
+// version message below).
+struct Shape {
+    MessageId id;
+    const char* arguments;
+};
+constexpr Shape kShapes[] = {
+    {kMsgEqualsExpected, ""},          {kMsgOpenParenExpected, ""},
+    {kMsgCloseParenExpected, ""},      {kMsgCommaExpected, ""},
+    {kMsgOpenBracketExpected, ""},     {kMsgCloseBracketExpected, ""},
+    {kMsgStringValueExpected, ""},     {kMsgScriptSyntaxError, ""},
+    {kMsgExpressionExpected, ""},      {kMsgTooManyEditableStyles, ""},
+    {kMsgValueMustBe0To255, ""},       {kMsgCharacterRangeError, ""},
+    {kMsgDuplicateWordEntry, ""},      {kMsgSingleCharSpecifierExpected, ""},
+    {kMsgMaxFourSpecifiers, ""},       {kMsgNumericValueOutOfRange, ""},
+    {kMsgDuplicateHandlerEntry, ""},   {kMsgAmbiguousStartSet, ""},
+    {kMsgDuplicateEffectEntry, ""},    {kMsgBadFontStyle, ""},
+    {kMsgUnexpectedEof, ""},           {kMsgUnknownScriptIdentifier, ""},
+    {kMsgKeyFunctionNameBlank, ""},    {kMsgKeySpecificationRequired, ""},
+    {kMsgNotImplementedYet, ""},       {kMsgRecursiveMacro, "s"},
+    {kMsgErrorNear, "dds"},            {kMsgIncludeMissingTerminator, "s"},
+    {kMsgUnableToOpenInclude, "sss"},  {kMsgIdentifier, ""},
+    {kMsgUnknown, ""},                 {kMsgUnknownCharacter, "x"},
+    {kMsgParserVersion, "sdd"},        {kMsgRangeError, "dd"},
+    {kMsgTokenRespecified, "d"},       {kMsgMacroNameAfterIfdef, ""},
+    {kMsgIncludeNotEnclosed, ""},      {kMsgMacroNameExpected, ""},
+};
+
+// Each id has its own text, taking exactly the arguments its users pass (a format given other
+// arguments than it reads is undefined behaviour); the numbers between and around have none.
+TEST(Messages, EveryIdHasItsOwnTextTakingItsArguments) {
+    std::set<std::string> texts;
+    std::set<int> ids;
+    for (const Shape& s : kShapes) {
+        SCOPED_TRACE(s.id);
+        std::string text = LoadStr(s.id);
+        EXPECT_FALSE(text.empty());
+        EXPECT_TRUE(texts.insert(text).second) << "shared text: " << text;
+        EXPECT_EQ(Conversions(text.c_str()), s.arguments) << text;
+        ids.insert(s.id);
+    }
+    for (int id = 4090; id < 4200; ++id) {
+        if (!ids.count(id)) {
+            EXPECT_STREQ(LoadStr(id), "") << id;
+        }
+    }
+    EXPECT_STREQ(LoadStr(-1), "");
+    EXPECT_STREQ(LoadStr(0), "");
+    // Texts shown as they stand keep a section name's doubled "%%".
+    EXPECT_EQ(std::string(LoadStr(kMsgDuplicateWordEntry)), "Duplicate entry in %%word table");
 }
 
 TEST(Messages, FormattedTextsTakeTheirArgumentsInOrder) {

@@ -126,6 +126,19 @@ TEST_F(ControlTest, SelLengthCountsLineEndsByLineStyle) {
     edit.SetSelLength(3);
     EXPECT_EQ(edit.Caret(), 4);
     EXPECT_EQ(edit.SelLength(), 4);
+
+    // A line end counts twice only when its CR lies inside the selection: not when the
+    // selection stops just before it. The shell saves with CR LF, so this is the usual case.
+    SetText("ab\r\n\r\ncd");  // stored as a b CR CR c d
+    struct Case {
+        int32_t anchor, caret, length;
+    } cases[] = {{0, 2, 2}, {1, 2, 1}, {0, 3, 4}, {2, 3, 2}, {3, 4, 2}, {2, 4, 4},
+                 {4, 2, 4}, {4, 6, 2}, {0, 6, 8}, {3, 3, 0}};
+    for (const Case& c : cases) {
+        Select(c.anchor, c.caret);
+        EXPECT_EQ(edit.SelLength(), c.length) << c.anchor << ".." << c.caret;
+        EXPECT_EQ(static_cast<int32_t>(edit.SelText().size()), c.length) << c.anchor << ".." << c.caret;
+    }
 }
 
 TEST_F(ControlTest, ReplaceUndoRedoAndModified) {

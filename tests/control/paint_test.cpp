@@ -105,12 +105,33 @@ TEST_F(PaintTest, GutterHasSeparatorAndLineNumbers) {
 }
 
 TEST_F(PaintTest, ANarrowGutterHasNoSeparator) {
-    // Narrower than the property allows: set through the settings block and re-applied.
-    edit.Settings().SetGutterWidth(9);
-    edit.Perform(SMM_APPLYSETTINGS);
-    edit.Paint(surface, TRect{0, 0, 640, 480});
-    for (const TDrawCall& c : surface.CallsOf(TDrawKind::DrawSurface))
-        for (const TDrawCall& s : c.SourceCalls) EXPECT_NE(s.Kind, TDrawKind::Line);
+    // Narrower than the property allows: set through the settings block and re-applied. The
+    // gutter is still drawn on every row, filled in its colour; only from 10 pixels on does it
+    // get the separator at width - 2.
+    for (int32_t width : {9, 10}) {
+        SCOPED_TRACE(width);
+        edit.Settings().SetGutterWidth(width);
+        edit.Perform(SMM_APPLYSETTINGS);
+        TRecordingSurface s{TSize{640, 480}};
+        edit.Paint(s, TRect{0, 0, 640, 480});
+        int gutters = 0, separators = 0;
+        for (const TDrawCall& c : s.CallsOf(TDrawKind::DrawSurface)) {
+            if (c.X != 0 || c.Rect != (TRect{0, 0, width, kRow})) continue;
+            ++gutters;
+            bool filled = false;
+            for (const TDrawCall& g : c.SourceCalls) {
+                if (g.Kind == TDrawKind::FillRect && g.Rect == (TRect{0, 0, width, kRow}))
+                    filled = g.Color == edit.GutterColor();
+                if (g.Kind == TDrawKind::Line) {
+                    EXPECT_EQ(g.X, width - 2);
+                    ++separators;
+                }
+            }
+            EXPECT_TRUE(filled);
+        }
+        EXPECT_EQ(gutters, (480 + kRow - 1) / kRow);
+        EXPECT_EQ(separators, width > 9 ? gutters : 0);
+    }
 }
 
 TEST_F(PaintTest, EveryPixelOfEveryRowIsPainted) {

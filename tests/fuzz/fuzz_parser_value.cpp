@@ -1,4 +1,5 @@
-// libFuzzer: arbitrary bytes as a parser's stored value; values that read must write and read back.
+// libFuzzer: arbitrary bytes as a parser's stored value; values that read must write and read back,
+// and the parser must drive a control (layout, painting, a few messages).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include "base/stream.h"
 #include "highlight/compressor.h"
 #include "parser/tintedit_parser.h"
+#include "tests/fuzz/control_exercise.h"
 
 using namespace tintora;
 
@@ -76,5 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         r.NextToken(source, length);
         if (source.Position() <= start || ++steps > 1000) std::abort();
     }
+    fuzz::ExerciseControl(r);
     return 0;
 }

@@ -1,5 +1,6 @@
 // libFuzzer target: arbitrary bytes compiled as a syntax script (includes disabled) into a
-// parser, which then scans a short text. Compile errors are expected; anything else is a fault.
+// parser, which then scans a short text and drives a control (layout, painting, a few messages).
+// Compile errors are expected; anything else is a fault.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,6 +10,7 @@
 #include "parser/tintedit_parser.h"
 #include "script/compile_script.h"
 #include "script/script_files.h"
+#include "tests/fuzz/control_exercise.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tintora;
@@ -29,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             int32_t length = 0;
             parser.NextToken(source, length);
         }
+        fuzz::ExerciseControl(parser);
     }
     return 0;
 }

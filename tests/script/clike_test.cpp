@@ -78,34 +78,27 @@ TEST(ClikeLanguage, CompilesAndTokenizesACFile) {
     const std::string text = AsControlText(ReadFile(kDataDir + "sample.c"));
     std::vector<Token> tokens = Scan(parser, text);
 
-    // The block comment is one token across its two lines, */ included.
-    Token comment = TokenAt(tokens, text, "/* A small");
-    EXPECT_EQ(comment.token, 2);
-    EXPECT_EQ(comment.length, static_cast<int32_t>(text.find("*/") + 2));
-
-    Token keyword = TokenAt(tokens, text, "int main");
-    EXPECT_EQ(keyword.token, 1);
-    EXPECT_EQ(keyword.length, 3);
-    // A keyword inside a longer word is an identifier.
-    Token ident = TokenAt(tokens, text, "greeting =");
-    EXPECT_EQ(ident.token, 5);
-    EXPECT_EQ(ident.length, 8);
-
-    Token string = TokenAt(tokens, text, "\"say");
-    EXPECT_EQ(string.token, 3);
-    EXPECT_EQ(string.length, static_cast<int32_t>(std::string("\"say \\\"hi\\\"\\n\"").size()));
-
-    Token number = TokenAt(tokens, text, "1.5e-3");
-    EXPECT_EQ(number.token, 4);
-    EXPECT_EQ(number.length, 6);
-
-    Token line = TokenAt(tokens, text, "// the answer");
-    EXPECT_EQ(line.token, 8);
-    EXPECT_EQ(line.length, static_cast<int32_t>(std::string("// the answer").size()));
-
-    Token preproc = TokenAt(tokens, text, "#include");
-    EXPECT_EQ(preproc.token, 6);
-    EXPECT_EQ(preproc.length, static_cast<int32_t>(std::string("#include <stdio.h>").size()));
+    auto len = [](const std::string& s) { return static_cast<int32_t>(s.size()); };
+    struct Case {
+        const char* what;  // the text the token starts at
+        int token;
+        int32_t length;
+    } cases[] = {
+        // The block comment is one token across its two lines, */ included.
+        {"/* A small", 2, static_cast<int32_t>(text.find("*/") + 2)},
+        {"int main", 1, 3},
+        // A keyword inside a longer word is an identifier.
+        {"greeting =", 5, 8},
+        {"\"say", 3, len("\"say \\\"hi\\\"\\n\"")},
+        {"1.5e-3", 4, 6},
+        {"// the answer", 8, len("// the answer")},
+        {"#include", 6, len("#include <stdio.h>")},
+    };
+    for (const Case& c : cases) {
+        Token t = TokenAt(tokens, text, c.what);
+        EXPECT_EQ(t.token, c.token) << c.what;
+        EXPECT_EQ(t.length, c.length) << c.what;
+    }
 }
 
 // The compiled parser survives its stored form: written, read into another parser, it scans

@@ -27,18 +27,18 @@ TEST(PlainSearch, SkipTables) {
     s.SetPattern("abcab");
     const int32_t* f = s.ForwardSkip(false);
     const int32_t* b = s.BackwardSkip(false);
-    EXPECT_EQ(f['a'], 1);
-    EXPECT_EQ(f['b'], 3);  // its final occurrence does not count
-    EXPECT_EQ(f['c'], 2);
-    EXPECT_EQ(f['x'], 5);
-    EXPECT_EQ(b['b'], 1);
-    EXPECT_EQ(b['c'], 2);
-    EXPECT_EQ(b['a'], 3);  // its first occurrence does not count
-    EXPECT_EQ(b['x'], 5);
+    EXPECT_EQ(f[uint8_t{'a'}], 1);
+    EXPECT_EQ(f[uint8_t{'b'}], 3);  // its final occurrence does not count
+    EXPECT_EQ(f[uint8_t{'c'}], 2);
+    EXPECT_EQ(f[uint8_t{'x'}], 5);
+    EXPECT_EQ(b[uint8_t{'b'}], 1);
+    EXPECT_EQ(b[uint8_t{'c'}], 2);
+    EXPECT_EQ(b[uint8_t{'a'}], 3);  // its first occurrence does not count
+    EXPECT_EQ(b[uint8_t{'x'}], 5);
     s.SetPattern("aB");
     EXPECT_EQ(s.UpperPattern(), "AB");
-    EXPECT_EQ(s.ForwardSkip(true)['A'], 1);
-    EXPECT_EQ(s.ForwardSkip(true)['a'], 2);
+    EXPECT_EQ(s.ForwardSkip(true)[uint8_t{'A'}], 1);
+    EXPECT_EQ(s.ForwardSkip(true)[uint8_t{'a'}], 2);
 }
 
 TEST(PlainSearch, Directions) {

@@ -329,13 +329,15 @@ TEST(REParser, DeepRecursionIsStopped) {
     pattern += "c";
     TREParser re;
     ASSERT_TRUE(re.CompilePattern(pattern));
+    // Every level takes some stack, so 4300 levels overrun a 32 KB allowance in any build.
+    re.SetStackBudget(32 * 1024);
     try {
         Find(re, "xxc");
         FAIL();
     } catch (const ERegularExpression& e) {
         EXPECT_EQ(e.Id(), kReTooDeep);
     }
-    re.SetDepthLimit(100000);
+    re.SetStackBudget(TREParser::kDefaultStackBudget);
     pattern.clear();
     for (int i = 0; i < 50; ++i) pattern += "b?";
     ASSERT_TRUE(re.CompilePattern(pattern + "c"));
