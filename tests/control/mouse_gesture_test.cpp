@@ -252,7 +252,9 @@ TEST_F(HotspotTest, HoverAndClickReportTheLink) {
         EXPECT_EQ(hovered, c.overLink ? "www.x.de" : "");
         Run({{Act::Wait}, {Act::Down, c.column, c.row}, {Act::Up, c.column, c.row}});
         EXPECT_EQ(clicked, c.overLink ? "www.x.de" : "");
-        if (c.overLink) EXPECT_EQ(clickType, 5);
+        if (c.overLink) {
+            EXPECT_EQ(clickType, 5);
+        }
     }
     // The application's own cursor choice is kept; a HyperCursor of its choice is used.
     edit.SetHyperCursor(TCursorShape::Drag);
@@ -385,7 +387,9 @@ TEST_F(MouseGestureTest, DragOutsideTheWindowScrollsOneStepPerMove) {
             EXPECT_EQ(edit.TopRow(), top + i * c.wantTopStep);
         }
         edit.MouseUp(TMouseButton::Left, 0, c.x, c.y);
-        if (c.wantLeftStep || c.wantTopStep) EXPECT_GT(edit.SelLength(), 0);
+        if (c.wantLeftStep || c.wantTopStep) {
+            EXPECT_GT(edit.SelLength(), 0);
+        }
         EXPECT_EQ(GetText(), text);
         // Without the button held nothing follows the mouse.
         edit.MouseMove(0, c.x, c.y);

@@ -289,7 +289,9 @@ void SlicesMatchWholeRuns(const char* language, const std::string& seedText, con
             ASSERT_EQ(AllStyles(sliced), AllStyles(whole)) << language << " step " << step;
             // C restarts only where a whole scan would be in the same state: rescans give the
             // bytes of one scan from the top.
-            if (std::string(language) == "c") ASSERT_EQ(AllStyles(whole), ScanWhole(parser, whole.Text())) << step;
+            if (std::string(language) == "c") {
+                ASSERT_EQ(AllStyles(whole), ScanWhole(parser, whole.Text())) << step;
+            }
         }
     }
 }
