@@ -64,7 +64,7 @@ TLanguageParsers::TLanguageParsers(const TLanguageValues& values) {
 TLanguageParsers::~TLanguageParsers() = default;
 
 TTintEditParser* TLanguageParsers::ForLanguage(int tag) const {
-    if (tag < 1 || tag > kLanguageCount) return nullptr;
+    if (tag < 1 || tag > kBuiltinLanguageCount) return nullptr;
     if (usable_[tag - 1]) return parsers_[tag - 1].get();
     return usable_[kPlainTextTag - 1] ? parsers_[kPlainTextTag - 1].get() : nullptr;
 }
@@ -72,7 +72,7 @@ TTintEditParser* TLanguageParsers::ForLanguage(int tag) const {
 TExtensionFields DefaultExtensionFields() {
     TExtensionFields fields;
     const TExtensionLists lists = DefaultExtensionLists();
-    for (int i = 0; i < kLanguageCount; ++i) fields[i] = qt::FromAnsi(lists[i]);
+    for (int i = 0; i < kBuiltinLanguageCount; ++i) fields[i] = qt::FromAnsi(lists[i]);
     return fields;
 }
 
@@ -88,7 +88,7 @@ void WriteExtensionFields(TSettingsStore& store, const TExtensionFields& fields)
 
 void ExtToMain(TForm1& form, TExtensionFields& fields) {
     TExtensionLists lists;
-    for (int i = 0; i < kLanguageCount; ++i) {
+    for (int i = 0; i < kBuiltinLanguageCount; ++i) {
         if (fields[i].isEmpty()) fields[i] = qt::FromAnsi(kEmptyListReplacement);
         lists[i] = qt::ToAnsi(fields[i]);
     }

@@ -10,7 +10,7 @@
 #include <memory>
 #include <span>
 
-#include "app/language_table.h"
+#include "languages/builtin_languages.h"
 
 namespace tintora {
 class TSettingsStore;
@@ -22,7 +22,7 @@ namespace tintora::app {
 class TForm1;
 
 // The stored value of each language by Tag - 1; normally the ones built into the program.
-using TLanguageValues = std::array<std::span<const unsigned char>, kLanguageCount>;
+using TLanguageValues = std::array<std::span<const unsigned char>, kBuiltinLanguageCount>;
 TLanguageValues BuiltinLanguageValues();
 
 // One parser component per language, named as on the form ("HTMLParser", ...). A value that
@@ -45,13 +45,13 @@ public:
     const QStringList& Errors() const { return errors_; }
 
 private:
-    std::array<std::unique_ptr<TTintEditParser>, kLanguageCount> parsers_;
-    std::array<bool, kLanguageCount> usable_{};
+    std::array<std::unique_ptr<TTintEditParser>, kBuiltinLanguageCount> parsers_;
+    std::array<bool, kBuiltinLanguageCount> usable_{};
     QStringList errors_;
 };
 
 // The extension fields of the options, by Tag - 1.
-using TExtensionFields = std::array<QString, kLanguageCount>;
+using TExtensionFields = std::array<QString, kBuiltinLanguageCount>;
 
 // The shipped lists ("*.htm;*.html", ...).
 TExtensionFields DefaultExtensionFields();

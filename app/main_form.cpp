@@ -81,7 +81,7 @@ TForm1::TForm1(TSettingsStore& settings, TFormDialogs& dialogs, const TLanguageV
     move(282, 230);
     resize(696, 481);
     languages_ = std::make_unique<TLanguageParsers>(languages);
-    for (int tag = 1; tag <= kLanguageCount; ++tag) SetLanguageParser(tag, languages_->ForLanguage(tag));
+    for (int tag = 1; tag <= kBuiltinLanguageCount; ++tag) SetLanguageParser(tag, languages_->ForLanguage(tag));
     CreateControl();
     CreateMenus();
     CreateStatusBar();
@@ -226,10 +226,10 @@ void TForm1::CreateMenus() {
     SyntaxHighlighting1->setObjectName(QStringLiteral("SyntaxHighlighting1"));
     LanguageGroup = new QActionGroup(this);
     LanguageGroup->setExclusive(true);
-    for (const auto& lang : kLanguages) {
-        auto* a =
-            new QAction(QString::fromUtf8(lang.Caption.data(), static_cast<int>(lang.Caption.size())), this);
-        a->setObjectName(QString::fromUtf8(lang.MenuItem.data(), static_cast<int>(lang.MenuItem.size())));
+    for (const TBuiltinLanguage& lang : BuiltinLanguages()) {
+        // The caption follows the extension lists once they are read; until then the shipped ones.
+        auto* a = new QAction(qt::FromAnsi(LanguageCaption(lang, lang.DefaultExtensions)), this);
+        a->setObjectName(QString::fromLatin1(lang.MenuItem));
         a->setCheckable(true);
         a->setData(lang.Tag);
         LanguageGroup->addAction(a);
@@ -309,15 +309,15 @@ QString TForm1::StatusText(int panel) const {
 }
 
 void TForm1::SetLanguageParser(int tag, TTintEditParser* parser) {
-    if (tag >= 1 && tag <= kLanguageCount) parsers_[tag - 1] = parser;
+    if (tag >= 1 && tag <= kBuiltinLanguageCount) parsers_[tag - 1] = parser;
 }
 
 void TForm1::SetExtensionList(int tag, const QString& list) {
-    if (tag >= 1 && tag <= kLanguageCount) extLists_[tag - 1] = list;
+    if (tag >= 1 && tag <= kBuiltinLanguageCount) extLists_[tag - 1] = list;
 }
 
 QString TForm1::ExtensionList(int tag) const {
-    return tag >= 1 && tag <= kLanguageCount ? extLists_[tag - 1] : QString();
+    return tag >= 1 && tag <= kBuiltinLanguageCount ? extLists_[tag - 1] : QString();
 }
 
 int TForm1::CurrentLanguage() const {
@@ -523,7 +523,7 @@ void TForm1::LastDocsClick(QAction* sender) {
 
 void TForm1::CheckSyntax(const QString& ext) {
     TExtensionLists lists;
-    for (int i = 0; i < kLanguageCount; ++i) lists[i] = qt::ToAnsi(extLists_[i]);
+    for (int i = 0; i < kBuiltinLanguageCount; ++i) lists[i] = qt::ToAnsi(extLists_[i]);
     // Every matching language is applied in turn: the last one listing the extension wins.
     for (int tag : LanguagesForExtension(lists, qt::ToAnsi(ext))) {
         QAction* item = LanguageItems[tag - 1];
@@ -533,7 +533,7 @@ void TForm1::CheckSyntax(const QString& ext) {
 }
 
 void TForm1::syntax(QAction* item, int tag) {
-    if (tag < 1 || tag > kLanguageCount) return;
+    if (tag < 1 || tag > kBuiltinLanguageCount) return;
     const int32_t wrapColumn = TintEdit1->WrapAtColumn();
     const bool wordWrap = TintEdit1->WordWrap();
     if (item) item->setChecked(true);

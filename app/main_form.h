@@ -9,7 +9,7 @@
 
 #include "app/form_dialogs.h"
 #include "app/language_selection.h"
-#include "app/language_table.h"
+#include "languages/builtin_languages.h"
 
 class QAction;
 class QActionGroup;
@@ -132,7 +132,7 @@ public:
     QAction* Ersetzen1 = nullptr;
     QMenu* SyntaxHighlighting1 = nullptr;
     QActionGroup* LanguageGroup = nullptr;
-    std::array<QAction*, kLanguageCount> LanguageItems{};  // by tag - 1
+    std::array<QAction*, kBuiltinLanguageCount> LanguageItems{};  // by tag - 1
     QAction* PlainText1 = nullptr;
     QMenu* Ansicht1 = nullptr;
     QAction* Zeilenumbruch1 = nullptr;
@@ -190,8 +190,8 @@ private:
     int saveFilterIndex_ = 1;
     QString saveDefaultExt_;
     QString filter_;
-    std::array<QString, kLanguageCount> extLists_;
-    std::array<TTintEditParser*, kLanguageCount> parsers_{};
+    std::array<QString, kBuiltinLanguageCount> extLists_;
+    std::array<TTintEditParser*, kBuiltinLanguageCount> parsers_{};
     bool shown_ = false;
     bool closed_ = false;
 };

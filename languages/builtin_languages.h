@@ -12,6 +12,10 @@ namespace tintora {
 
 class TTintEditParser;
 
+inline constexpr int kBuiltinLanguageCount = 11;
+// Plain text comes last; a file no list claims opens in it.
+inline constexpr int kPlainTextTag = 11;
+
 struct TBuiltinLanguage {
     int Tag;                        // 1..11: menu order, filter order, extension test order
     const char* Key;                // short name on the command line: "html", "c", ...

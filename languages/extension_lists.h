@@ -13,8 +13,6 @@
 
 namespace tintora {
 
-inline constexpr int kBuiltinLanguageCount = 11;
-
 // One list per language, indexed by Tag - 1.
 using TExtensionLists = std::array<std::string, kBuiltinLanguageCount>;
 

@@ -105,10 +105,10 @@ protected:
 
 TEST_F(Languages, EveryLanguageIsReadAndNamedAsItsComponent) {
     Create();
-    for (int tag = 1; tag <= kLanguageCount; ++tag) {
+    for (int tag = 1; tag <= kBuiltinLanguageCount; ++tag) {
         EXPECT_TRUE(form->LanguageParsers().Usable(tag)) << tag;
         EXPECT_EQ(form->LanguageParsers().ForLanguage(tag), &form->LanguageParsers().Component(tag));
-        EXPECT_EQ(form->LanguageParsers().Component(tag).Name(), kLanguages[tag - 1].Parser);
+        EXPECT_EQ(form->LanguageParsers().Component(tag).Name(), BuiltinLanguages()[tag - 1].Component);
         EXPECT_EQ(form->LanguageParsers().Component(tag).Compile(), "Compiled");
     }
     EXPECT_TRUE(form->LanguageParsers().Errors().isEmpty());
