@@ -28,6 +28,7 @@ TCustomTintEdit::TCustomTintEdit() {
     storeRef_ = std::make_shared<TTextStore>();
     store_ = storeRef_.get();
     editor_ = std::make_unique<TTextEditor>(*store_, *this);
+    InstallWriters();
     lines_ = std::make_unique<TTintEditStrings>(*this);
 
     // A new control starts unmodified with an empty history.

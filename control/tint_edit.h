@@ -155,10 +155,13 @@ public:
     void SetClipCopyFormats(uint8_t formats) { clipCopyFormats_ = formats; }
     // Where the clipboard operations go; by default the host's clipboard.
     void SetClipboard(TClipboard* clipboard) { clipboard_ = clipboard; }
-    // The RTF writer for copies with smRTF: the document for the offsets [start, end). Until one
-    // is installed, copy puts plain text only.
+    // The RTF writer for copies with smRTF: the document for the offsets [start, end); the
+    // control's own RTF writer until another is installed, plain text only when set empty.
     using TRangeWriter = std::function<std::string(int32_t start, int32_t end)>;
     void SetRtfWriter(TRangeWriter writer) { rtfWriter_ = std::move(writer); }
+    // The HTML (sfHTML) or RTF (any other format) document of the offsets [start, end), the
+    // styles of the range brought up to date first (tint_edit_export.cpp).
+    void WriteDocument(TStream& stream, TSaveFormat format, int32_t start, int32_t end);
 
     // ---- search and replace (tint_edit_search.cpp)
     // The option bits are those of TSearchFlags (search/search_engine.h): 0x08 direct search,
@@ -648,6 +651,8 @@ private:
     THostWindow* host_ = nullptr;
     TClipboard* clipboard_ = nullptr;
     TRangeWriter rtfWriter_;
+    // Plugs the HTML and RTF writers into saving and copying (tint_edit_export.cpp).
+    void InstallWriters();
 
     // Keeps the shown store alive: a store shared from another control outlives its owner.
     std::shared_ptr<TTextStore> storeRef_;
