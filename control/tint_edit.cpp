@@ -460,6 +460,7 @@ void TCustomTintEdit::SelectSettings(TSM_Settings* block) {
 void TCustomTintEdit::ApplySettingsBlock(bool restyle) {
     metrics_.Invalidate();
     EnsureMetrics();
+    UpdateWrapLayout();
     if (restyle && store_) RestyleReset();
     settings_->SetStylesChanged(false);
     shiftExtend_ = ShiftExtendKeysOf(settings_->KeyBindings());
@@ -487,6 +488,12 @@ void TCustomTintEdit::ParserDestroyed(TTintEditParser* parser) {
 
 void TCustomTintEdit::Relayout() {
     store_->ResetLongestRow();
+    // Lines of 2048 characters or more are cut by the wrap rule even without word wrap.
+    if (settings_->WordWrap() || wrapLaidOut_ || store_->LongestRow() >= kMaxRowLength) {
+        Rewrap(-1, -1);
+        store_->ResetLongestRow();
+        InvalidateAll();
+    }
     if (scroller_.LeftColumn() > WidestColumns()) scroller_.Reset(0, scroller_.TopRow());
     AddChange(ckLayout);
     UpdateScrollBars();
@@ -521,6 +528,7 @@ void TCustomTintEdit::SetSelection(int32_t anchor, int32_t caret, bool repaint) 
 
 void TCustomTintEdit::TextChanged(int32_t start, int32_t extent) {
     AddChange(ckText);
+    if (!loading_) RewrapTouched(start, extent);
     // Rows below an edit that adds or removes rows move on screen: draw them all again.
     if (store_->RowCount() != rowCountSeen_) {
         rowCountSeen_ = store_->RowCount();
