@@ -1,6 +1,7 @@
 // Word wrap in the control: when the rows of the text are laid out again, with the width of
 // the window or of the wrap column, and how the view keeps its place meanwhile.
 #include <algorithm>
+#include <cstdint>
 
 #include "control/tint_edit.h"
 #include "control/word_wrapper.h"
@@ -19,6 +20,9 @@ TWrapParams TCustomTintEdit::WrapParams() {
     const int32_t scrollBar = host_ ? host_->SystemMetric(SM_CXVSCROLL) : DefaultSystemMetric(SM_CXVSCROLL);
     p.wrapWidth = WrapWidthPixels(settings_->WrapColumn(), metrics_.CellWidth(), metrics_.ClientWidth(),
                                   metrics_.TextLeft(), scrollBar);
+    // Without word wrap a long line is only cut to the longest row a row can hold, not to the
+    // window: the text must not wrap at the edge when the user asked it not to.
+    if (!p.wordWrap) p.wrapWidth = INT32_MAX;
     const TTabStops stops = TabStops();
     p.nextTabStop = [stops](int32_t column) { return tintora::NextTabStop(stops, column); };
     if (!metrics_.FixedPitch() && host_) {
