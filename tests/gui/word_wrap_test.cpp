@@ -82,3 +82,38 @@ TEST(WordWrapWindow, ZeilenumbruchAndTheWindowWidthRewrapTheText) {
 }
 
 }  // namespace
+
+#include "base/stream.h"
+#include "languages/builtin_languages.h"
+#include "parser/tintedit_parser.h"
+#include "platform/fake_host.h"
+
+namespace {
+
+// The e-mail language turns word wrap on at column 72 and leaves quoted lines whole.
+TEST(WordWrapWindow, TheEMailLanguageWrapsAtColumn72) {
+    const TBuiltinLanguage* mail = FindBuiltinLanguage("email");
+    ASSERT_TRUE(mail);
+    TTintEditParser parser;
+    TMemoryStream data(mail->Data, mail->Size);
+    parser.ReadData(data);
+    TFakeHost host{TSize{1200, 480}};
+    TTintEdit edit;
+    edit.AttachHost(&host);
+    std::string para;
+    while (para.size() < 300) para += "word ";
+    const std::string quote = "> " + para;
+    edit.Perform(WM_SETTEXT, 0, reinterpret_cast<TLParam>((para + "\r\n" + quote).c_str()));
+    ASSERT_EQ(edit.Store().RowCount(), 2);
+    edit.SetParser(1, &parser);
+    EXPECT_TRUE(edit.WordWrap());
+    EXPECT_EQ(edit.WrapAtColumn(), 72);
+    int32_t rows = 0;
+    TLineNode* r = edit.Store().First();
+    for (; r && !r->EndsInCR(); r = r->next, ++rows) EXPECT_LE(r->length, 72);
+    EXPECT_EQ(rows + 1, 5);  // 300 characters in rows of 70 (the blank after 14 words)
+    ASSERT_TRUE(r && r->next);
+    EXPECT_EQ(r->next->Text(), quote);  // the quoted line stays whole
+}
+
+}  // namespace
