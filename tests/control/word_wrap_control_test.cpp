@@ -126,6 +126,27 @@ TEST_F(WordWrapControl, TheTopRowStaysOnItsLine) {
     EXPECT_EQ(edit.TopRow(), 20);
 }
 
+TEST_F(WordWrapControl, DraggingTheWrapColumnLineRewraps) {
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += "word ";
+    SetText("x\r" + text);
+    edit.Perform(SMM_OPTIONS, SMP_SET, edit.OptionWord() | OptionMask(smoShowWrapColumn));
+    edit.SetWrapAtColumn(20);
+    edit.SetWordWrap(true);
+    EXPECT_EQ(RowCount(), 1 + 5);  // rows of four words
+    // The line stands past the end of the first row's text.
+    const int32_t y = 2;
+    const int32_t x = edit.TextLeftEdge() + 20 * edit.CellWidth();
+    edit.MouseMove(0, x, y);
+    edit.MouseDown(keys::TMouseButton::Left, 0, x, y);
+    const int32_t to = edit.TextLeftEdge() + 40 * edit.CellWidth() + 1;
+    edit.MouseMove(keys::ssLeft, to, y);
+    edit.MouseUp(keys::TMouseButton::Left, 0, to, y);
+    ASSERT_EQ(edit.WrapAtColumn(), 40);
+    EXPECT_EQ(RowCount(), 1 + 3);  // rows of eight words
+    EXPECT_EQ(Stored(), "x\r" + text);
+}
+
 TEST_F(WordWrapControl, BadWidthsNeverHang) {
     SetText(std::string(100000, 'x') + "\r" + std::string(3000, ' '));
     edit.SetWordWrap(true);
