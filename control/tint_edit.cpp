@@ -486,10 +486,10 @@ void TCustomTintEdit::ParserDestroyed(TTintEditParser* parser) {
     parser->DetachControl(this);
 }
 
-void TCustomTintEdit::Relayout() {
+void TCustomTintEdit::Relayout(bool rewrap) {
     store_->ResetLongestRow();
     // Lines of 2048 characters or more are cut by the wrap rule even without word wrap.
-    if (settings_->WordWrap() || wrapLaidOut_ || store_->LongestRow() >= kMaxRowLength) {
+    if (rewrap && (settings_->WordWrap() || wrapLaidOut_ || store_->LongestRow() >= kMaxRowLength)) {
         Rewrap(-1, -1);
         store_->ResetLongestRow();
         InvalidateAll();
@@ -561,7 +561,8 @@ void TCustomTintEdit::Beep() {
 void TCustomTintEdit::ReplayStep() { AddChange(ckText | ckSelection); }
 
 void TCustomTintEdit::ReplayFinished() {
-    Relayout();
+    // Each step of the replay re-wrapped the lines it touched.
+    Relayout(false);
     ScrollCaretIntoView();
     Change();
 }

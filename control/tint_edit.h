@@ -507,7 +507,8 @@ private:
     void SelectSettings(TSM_Settings* block);
     void ApplySettingsBlock(bool restyle);
     void LoadText(TStream& stream);
-    void Relayout();
+    // With `rewrap` false the rows are taken as they stand (each edit re-wrapped its lines).
+    void Relayout(bool rewrap = true);
 
     // ---- word wrap (tint_edit_wrap.cpp)
     TWrapParams WrapParams();
