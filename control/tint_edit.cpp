@@ -461,6 +461,7 @@ void TCustomTintEdit::SelectSettings(TSM_Settings* block) {
 void TCustomTintEdit::ApplySettingsBlock(bool restyle) {
     metrics_.Invalidate();
     EnsureMetrics();
+    UpdateWrapLayout();
     if (restyle && store_) RestyleReset();
     settings_->SetStylesChanged(false);
     shiftExtend_ = ShiftExtendKeysOf(settings_->KeyBindings());
@@ -486,8 +487,14 @@ void TCustomTintEdit::ParserDestroyed(TTintEditParser* parser) {
     parser->DetachControl(this);
 }
 
-void TCustomTintEdit::Relayout() {
+void TCustomTintEdit::Relayout(bool rewrap) {
     store_->ResetLongestRow();
+    // Lines of 2048 characters or more are cut by the wrap rule even without word wrap.
+    if (rewrap && (settings_->WordWrap() || wrapLaidOut_ || store_->LongestRow() >= kMaxRowLength)) {
+        Rewrap(-1, -1);
+        store_->ResetLongestRow();
+        InvalidateAll();
+    }
     if (scroller_.LeftColumn() > WidestColumns()) scroller_.Reset(0, scroller_.TopRow());
     AddChange(ckLayout);
     UpdateScrollBars();
@@ -522,6 +529,7 @@ void TCustomTintEdit::SetSelection(int32_t anchor, int32_t caret, bool repaint) 
 
 void TCustomTintEdit::TextChanged(int32_t start, int32_t extent) {
     AddChange(ckText);
+    if (!loading_) RewrapTouched(start, extent);
     // Rows below an edit that adds or removes rows move on screen: draw them all again.
     if (store_->RowCount() != rowCountSeen_) {
         rowCountSeen_ = store_->RowCount();
@@ -554,7 +562,8 @@ void TCustomTintEdit::Beep() {
 void TCustomTintEdit::ReplayStep() { AddChange(ckText | ckSelection); }
 
 void TCustomTintEdit::ReplayFinished() {
-    Relayout();
+    // Each step of the replay re-wrapped the lines it touched.
+    Relayout(false);
     ScrollCaretIntoView();
     Change();
 }

@@ -49,6 +49,7 @@ class TClipboard;
 struct TSearchState;
 struct TWordTests;
 struct TReplacement;
+struct TWrapParams;
 class TMacroKeywords;
 class TTemplateList;
 
@@ -509,7 +510,16 @@ private:
     void SelectSettings(TSM_Settings* block);
     void ApplySettingsBlock(bool restyle);
     void LoadText(TStream& stream);
-    void Relayout();
+    // With `rewrap` false the rows are taken as they stand (each edit re-wrapped its lines).
+    void Relayout(bool rewrap = true);
+
+    // ---- word wrap (tint_edit_wrap.cpp)
+    TWrapParams WrapParams();
+    // Re-wraps the lines holding rows first..last (negative: the whole text).
+    void Rewrap(int32_t firstRow, int32_t lastRow);
+    void RewrapTouched(int32_t start, int32_t extent);
+    // Lays the text out again when word wrap or the wrap width changed since the last time.
+    void UpdateWrapLayout();
 
     // ---- view metrics (tint_edit_geometry.cpp)
     void EnsureMetrics();
@@ -665,6 +675,8 @@ private:
     int activeParser_ = 1;
     uint32_t lastOptionWord_ = 0;
     int32_t lastWrapColumn_ = 0;
+    bool wrapLaidOut_ = false;  // the whole text was last wrapped with word wrap on
+    int32_t wrapWidth_ = -1;    // the wrap width in pixels it was wrapped with
 
     // The parts, one job each.
     TViewMetrics metrics_;

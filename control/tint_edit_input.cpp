@@ -25,6 +25,7 @@ void TCustomTintEdit::AttachHost(THostWindow* host) {
 void TCustomTintEdit::Resize(int32_t width, int32_t height) {
     metrics_.SetClient(width, height);
     EnsureMetrics();
+    if (settings_->WrapColumn() == 0) UpdateWrapLayout();
     AddChange(ckView);
     InvalidateAll();
     UpdateScrollBars();

@@ -356,7 +356,9 @@ TLResult TCustomTintEdit::DoOptions(TWParam wParam, uint32_t word) {
     bool wrapWas = settings_->WordWrap();
     settings_->SetOptionWord(word);
     if (host_) host_->AcceptFiles(settings_->HasOption(smoProcessDroppedFiles));
-    if (wrapWas != settings_->WordWrap()) {
+    const bool overrideChanged = settings_->WordWrap() &&
+                                 ((word ^ lastOptionWord_) & OptionMask(smoWrapOverride)) != 0;
+    if (wrapWas != settings_->WordWrap() || overrideChanged) {
         scroller_.Reset(0, scroller_.TopRow());
         Relayout();
     }
