@@ -19,7 +19,6 @@ namespace tintora::testing {
 namespace {
 
 constexpr int kCommentStyle = 6;  // the C definition's "Comment" element
-constexpr int32_t kRow = 17;      // the recording surface's row height
 
 class ColourTest : public ::testing::Test {
 protected:
