@@ -17,7 +17,12 @@ int Run(const std::vector<std::string>& args) {
                 store->LogicalLineCount(), store->LongestRow());
     // The process ends here: taking millions of rows apart one by one would only cost time
     // (a leak-checking build still frees them).
-#if !defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TINTORA_LEAK_CHECKED 1
+#endif
+#endif
+#if !defined(__SANITIZE_ADDRESS__) && !defined(TINTORA_LEAK_CHECKED)
     static_cast<void>(store.release());
 #endif
     return 0;
