@@ -10,7 +10,7 @@
 #include "base/stream.h"
 #include "highlight/compressor.h"
 #include "parser/tintedit_parser.h"
-#include "tests/fuzz/control_exercise.h"
+#include "control_exercise.h"
 
 using namespace tintora;
 

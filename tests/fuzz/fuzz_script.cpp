@@ -10,7 +10,7 @@
 #include "parser/tintedit_parser.h"
 #include "script/compile_script.h"
 #include "script/script_files.h"
-#include "tests/fuzz/control_exercise.h"
+#include "control_exercise.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tintora;
