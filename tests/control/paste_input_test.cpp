@@ -8,9 +8,32 @@
 #include "base/exceptions.h"
 #include "control_fixture.h"
 #include "platform/memory_clipboard.h"
+#include "text/undo_stack.h"
 
 namespace tintora::testing {
 namespace {
+
+// The group code closing the newest undo step, as other programs reading the log see it.
+int32_t NewestGroup(TTintEdit& edit) {
+    TUndoStack* stack = edit.Store().UndoStack();
+    TUndoRecord* top = stack->StepDown();
+    const int32_t code = top && top->type == urMarker && top->value == umGroupEnd ? top->first : -1;
+    stack->StepUp();
+    return code;
+}
+
+TEST_F(ControlTest, CutIsUndoGroupSeventeenAndPasteGroupSixteen) {
+    SetText("hello world");
+    Select(5, 11);
+    edit.CutToClipboard();
+    EXPECT_EQ(NewestGroup(edit), 17);
+    for (TClipFormat format : {TClipFormat::Text, TClipFormat::Html}) {
+        host.MemoryClipboard().SetText(format, "<x>");
+        edit.PasteFromClipboard();
+        EXPECT_EQ(NewestGroup(edit), 16);
+    }
+    EXPECT_EQ(edit.Text(), "hello<x><x>");
+}
 
 struct HtmlCase {
     const char* name;
