@@ -35,6 +35,8 @@ protected:
         form->TintEdit1Window->setFocus();
         QApplication::processEvents();
     }
+    // Later tests of the same program meet an empty clipboard, as they would alone.
+    void TearDown() override { QApplication::clipboard()->clear(); }
     void SetText(const char* text) { edit->Perform(WM_SETTEXT, 0, reinterpret_cast<TLParam>(text)); }
     void Select(int32_t anchor, int32_t caret) {
         TSelectionPair pair{anchor, caret};
