@@ -6,20 +6,25 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMetaObject>
+#include <QMimeData>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUrl>
 #include <exception>
 
 #include "app/about_box.h"
 #include "app/find_dialog.h"
-#include "app/replace_dialog.h"
 #include "app/german_key_names.h"
+#include "app/replace_dialog.h"
 #include "app/status_panel.h"
 #include "base/exceptions.h"
 #include "control/edit_messages.h"
@@ -81,7 +86,8 @@ TForm1::TForm1(TSettingsStore& settings, TFormDialogs& dialogs, const TLanguageV
     move(282, 230);
     resize(696, 481);
     languages_ = std::make_unique<TLanguageParsers>(languages);
-    for (int tag = 1; tag <= kBuiltinLanguageCount; ++tag) SetLanguageParser(tag, languages_->ForLanguage(tag));
+    for (int tag = 1; tag <= kBuiltinLanguageCount; ++tag)
+        SetLanguageParser(tag, languages_->ForLanguage(tag));
     CreateControl();
     CreateMenus();
     CreateStatusBar();
@@ -142,10 +148,17 @@ void TForm1::CreateControl() {
     // The form's design: plain text in the first slot, before the settings of the last session.
     TintEdit1->SetParser1(parsers_[kPlainTextTag - 1]);
 
+    // A file dropped anywhere on the window opens, also over the text, where the control would
+    // otherwise take the drop for itself.
+    setAcceptDrops(true);
+    TintEdit1Window->viewport()->installEventFilter(this);
+
     TintEdit1->OnChange = [this](TCustomTintEdit&) { TintEdit1Change(); };
     TintEdit1->OnTextChange = [this](TCustomTintEdit&, int32_t, int32_t) { TintEdit1TextChange(); };
     TintEdit1->OnKeyPress = [this](TCustomTintEdit&, uint8_t& key) { TintEdit1KeyPress(key); };
-    TintEdit1->OnSearchFail = [this](TCustomTintEdit&, const std::string& text) { TintEdit1SearchFail(text); };
+    TintEdit1->OnSearchFail = [this](TCustomTintEdit&, const std::string& text) {
+        TintEdit1SearchFail(text);
+    };
 }
 
 QAction* TForm1::AddItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key,
@@ -295,6 +308,7 @@ void TForm1::CreateStatusBar() {
 void TForm1::SetStatus(int panel, const QString& text) { StatusPanels[panel]->setText(text); }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TintEdit1Window->viewport() && FileDropEvent(event)) return true;
     if (watched == statusBar() && event->type() == QEvent::LayoutRequest) {
         // The main window keeps to the status bar's set minimum, not to the one its panels need,
         // so without this a narrow window squeezes the panels over each other.
@@ -302,6 +316,48 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         bar->setMinimumWidth(bar->minimumSizeHint().width());
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+namespace {
+// The first local file a drag carries, empty when it carries none.
+QString FirstDroppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return QString();
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty()) return url.toLocalFile();
+    return QString();
+}
+}  // namespace
+
+bool TForm1::FileDropEvent(QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QString path = FirstDroppedFile(drop->mimeData());
+    if (path.isEmpty()) return false;
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    // Opened once the drop has ended: the save question must not run inside the drag.
+    if (type == QEvent::Drop)
+        QMetaObject::invokeMethod(
+            this, [this, path] { Guard([&] { OpenDroppedFile(path); }); }, Qt::QueuedConnection);
+    return true;
+}
+
+void TForm1::OpenDroppedFile(const QString& path) {
+    TLoadResult r = LoadDatei(path);
+    if (r == TLoadResult::Loaded) AddLastDoc(path);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!FileDropEvent(event)) QMainWindow::dragEnterEvent(event);
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+    if (!FileDropEvent(event)) QMainWindow::dragMoveEvent(event);
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    if (!FileDropEvent(event)) QMainWindow::dropEvent(event);
 }
 
 QString TForm1::StatusText(int panel) const {

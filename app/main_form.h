@@ -158,6 +158,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateControl();
@@ -172,6 +175,9 @@ private:
     // The save-changes question; false when the user cancelled (or the save failed).
     bool AskSaveChanges();
     bool SaveTo(const QString& path);
+    // Files dropped onto the window from a file manager: the first one is opened as by Open.
+    bool FileDropEvent(QEvent* event);
+    void OpenDroppedFile(const QString& path);
     void SetStatus(int panel, const QString& text);
     // The line and character counts in panels 0 and 1.
     void ShowCounts();

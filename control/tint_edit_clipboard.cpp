@@ -1,9 +1,12 @@
 // Cut, copy and paste of the editor control through the clipboard interface, each as one
 // undo group, with the filter that trims pasted or dropped HTML.
 #include <algorithm>
+#include <climits>
+#include <new>
 #include <optional>
 #include <string>
 
+#include "base/exceptions.h"
 #include "control/tint_edit.h"
 #include "platform/clipboard.h"
 #include "text/text_editor.h"
@@ -34,6 +37,21 @@ std::string FilterHtml(const std::string& text, TSourceTypes sourceTypes) {
     }
     return out;
 }
+
+namespace {
+// The clipboard block up to its first NUL (a block need not have one), as one buffer. A block
+// that cannot be held, or that would not fit into the text, fails before the text is touched.
+std::string PasteBlock(const std::string& block, int64_t keptChars) {
+    const size_t length = std::min(block.find('\0'), block.size());
+    if (static_cast<int64_t>(length) > static_cast<int64_t>(INT32_MAX) - 1 - keptChars)
+        throw ETintEdit("Cannot alloc memory for buffer!!");
+    try {
+        return block.substr(0, length);
+    } catch (const std::bad_alloc&) {
+        throw ETintEdit("Cannot alloc memory for buffer!!");
+    }
+}
+}  // namespace
 
 TClipboard* TCustomTintEdit::ActiveClipboard() const {
     if (clipboard_) return clipboard_;
@@ -75,17 +93,17 @@ TLResult TCustomTintEdit::DoPaste() {
     if (!types) return 0;
     types |= stFromClipboard;
     if (OnDataDrop) OnDataDrop(*this, types);
+    if (!(types & (stText | stHTML))) return 0;
     std::optional<std::string> data;
-    if (types & stText)
-        data = clip->GetText(TClipFormat::Text);
-    else if (types & stHTML)
-        data = clip->GetText(TClipFormat::Html);
-    else
-        return 0;
+    try {
+        data = clip->GetText(types & stText ? TClipFormat::Text : TClipFormat::Html);
+    } catch (const std::bad_alloc&) {
+        throw ETintEdit("Cannot alloc memory for buffer!!");
+    }
     if (!data) return 0;
-    // The clipboard block ends at its first NUL, as a C string does.
-    std::string text = data->substr(0, data->find('\0'));
+    std::string text = PasteBlock(*data, int64_t{store_->CharCount()} - (sel_.End() - sel_.Start()));
     if (text.empty()) return 0;
+    // The filter trims an HTML block; plain text taken while HTML is also offered stays whole.
     if (types & stHTML && !(types & stText)) text = FilterHtml(text, types);
 
     {
