@@ -232,8 +232,70 @@ bool TRestyler::ResumeCheck() {
     return true;
 }
 
-bool TRestyler::StartNext() {
+TRestyler::TRestartPoint TRestyler::FindRestartPoint(const TRowPos& at) const {
     const TStateSet& restart = parser_->RestartTokens();
+    // Restart point: in the row before, the nearest character whose token may start a scan,
+    // then back to the first character of that token's run.
+    TLineNode* row = at.row;
+    int32_t index = at.index;
+    int32_t rowStart = at.start;
+    int32_t pos = at.start;
+    int token = 0;
+    if (row->prev) {
+        row = row->prev;
+        --index;
+        rowStart -= row->length;
+        pos = rowStart;
+        if (row->styles) {
+            TLineNode* r = row;
+            int32_t ri = index;
+            int32_t rs = rowStart;
+            int32_t i = r->length - 1;
+            bool found = false;
+            for (;;) {
+                if (!r->styles) {
+                    // Nothing is known about this row: start at its beginning.
+                    row = r, index = ri, rowStart = rs, pos = rs;
+                    break;
+                }
+                for (; i >= 0; --i)
+                    if (restart.Has(r->styles[i])) {
+                        found = true;
+                        break;
+                    }
+                if (found) break;
+                if (!r->prev) {
+                    row = r, index = ri, rowStart = rs, pos = rs;
+                    break;
+                }
+                r = r->prev;
+                --ri;
+                rs -= r->length;
+                i = r->length - 1;
+            }
+            if (found) {
+                token = r->styles[i];
+                for (;;) {
+                    if (i > 0 && r->styles[i - 1] == token) {
+                        --i;
+                    } else if (i == 0 && r->prev && r->prev->styles &&
+                               r->prev->styles[r->prev->length - 1] == token) {
+                        r = r->prev;
+                        --ri;
+                        rs -= r->length;
+                        i = r->length - 1;
+                    } else {
+                        break;
+                    }
+                }
+                row = r, index = ri, rowStart = rs, pos = rs + i;
+            }
+        }
+    }
+    return {row, index, rowStart, pos, token};
+}
+
+bool TRestyler::StartNext() {
     while (!pending_.empty()) {
         const TPendingStart p = pending_.front();
         pending_.erase(pending_.begin());
@@ -248,66 +310,13 @@ bool TRestyler::StartNext() {
         s.contextOpen = false;
         s.head = s.used = 0;
 
-        // Restart point: in the row before, the nearest character whose token may start a scan,
-        // then back to the first character of that token's run.
-        TLineNode* row = at.row;
-        int32_t index = at.index;
-        int32_t rowStart = at.start;
-        int32_t pos = at.start;
-        int token = 0;
-        if (row->prev) {
-            row = row->prev;
-            --index;
-            rowStart -= row->length;
-            pos = rowStart;
-            if (row->styles) {
-                TLineNode* r = row;
-                int32_t ri = index;
-                int32_t rs = rowStart;
-                int32_t i = r->length - 1;
-                bool found = false;
-                for (;;) {
-                    if (!r->styles) {
-                        // Nothing is known about this row: start at its beginning.
-                        row = r, index = ri, rowStart = rs, pos = rs;
-                        break;
-                    }
-                    for (; i >= 0; --i)
-                        if (restart.Has(r->styles[i])) {
-                            found = true;
-                            break;
-                        }
-                    if (found) break;
-                    if (!r->prev) {
-                        row = r, index = ri, rowStart = rs, pos = rs;
-                        break;
-                    }
-                    r = r->prev;
-                    --ri;
-                    rs -= r->length;
-                    i = r->length - 1;
-                }
-                if (found) {
-                    token = r->styles[i];
-                    for (;;) {
-                        if (i > 0 && r->styles[i - 1] == token) {
-                            --i;
-                        } else if (i == 0 && r->prev && r->prev->styles &&
-                                   r->prev->styles[r->prev->length - 1] == token) {
-                            r = r->prev;
-                            --ri;
-                            rs -= r->length;
-                            i = r->length - 1;
-                        } else {
-                            break;
-                        }
-                    }
-                    row = r, index = ri, rowStart = rs, pos = rs + i;
-                }
-            }
-        }
+        const TRestartPoint rp = FindRestartPoint(at);
+        TLineNode* row = rp.row;
+        const int32_t rowStart = rp.rowStart;
+        const int32_t pos = rp.pos;
+        const int token = rp.token;
         s.row = row;
-        s.rowIndex = index;
+        s.rowIndex = rp.index;
         s.rowStart = rowStart;
         s.pos = pos;
         s.restartToken = token;
@@ -350,95 +359,106 @@ bool TRestyler::Continue(const TBudget& budget, TRestyledRows& rows) {
             return true;
         }
         if (s.pos < count) {
-            const int32_t start = s.pos;
-            const bool wasInContext = parser_->InContext();
-            int32_t length = 0;
-            const int token = parser_->NextToken(stream, length) & 0xFF;
-            if (interrupted_) return true;
-            int32_t end = stream.Position();
-            // Every token moves on by at least one character, whatever the parser reports.
-            if (end <= start) {
-                end = start + 1;
-                stream.SetPosition(end);
-            }
-            end = std::min(end, count);
-            const size_t from = s.head + static_cast<size_t>(start - s.rowStart);
-            const size_t to = s.head + static_cast<size_t>(end - s.rowStart);
-            if (s.bytes.size() < to) s.bytes.resize(std::max<size_t>({to, 2 * s.bytes.size(), 4096}));
-            std::memset(s.bytes.data() + from, token, to - from);
-            s.used = std::max(s.used, to);
-            if (listener_) {
-                listener_->TokenSeen(token, start, end);
-                if (interrupted_) return true;
-            }
-            s.pos = end;
-
-            // A context is scanned again once it resolves, from the token that opened it, so
-            // that those characters follow the resolution. The guard lets each rescan happen
-            // only after the scan got past the last one: a context that keeps reopening
-            // cannot hold the scan in one place.
-            const bool inContext = parser_->InContext();
-            if (!wasInContext && inContext) {
-                s.contextOpen = true;
-                s.contextStart = start;
-            } else if (s.contextOpen && !inContext) {
-                s.contextOpen = false;
-                if (end > s.rewindGuard) {
-                    s.rewindGuard = end;
-                    s.pos = s.contextStart;
-                    stream.SetPosition(s.pos);
-                    continue;
-                }
-            }
-            // One that never resolves is taken as first scanned, so the rows can be written.
-            if (s.contextOpen && s.pos - s.contextStart > kMaxContextSpan) s.contextOpen = false;
-            if (s.contextOpen) continue;
+            const TStep step = ScanToken(stream, count);
+            if (step == TStep::Interrupted) return true;
+            if (step == TStep::Again) continue;
         }
 
-        // Write every row the bytes now cover, and decide whether to go on.
         bool wrote = false;
-        for (;;) {
-            TLineNode* row = s.row;
-            const int32_t length = row->length;
-            const int32_t rowEnd = s.rowStart + length;
-            if (rowEnd > s.pos) break;
-            const uint8_t* fresh = s.bytes.data() + s.head;
-            const bool changed = !row->styles || std::memcmp(row->styles, fresh, length) != 0;
-            if (changed) {
-                if (row->styles)
-                    std::memcpy(row->styles, fresh, length);
-                else
-                    store_.SetStyles(row, fresh);
-            }
-            const bool marked = (row->flags & kRowRestyleMark) != 0;
-            const bool first = s.rowStart <= s.startOffset;
-            // A row that ends inside a token has a construct going on past its end.
-            const bool continuing = s.pos > rowEnd || parser_->IsContinuing();
-            row->flags = (row->flags & ~(kRowRescan | kRowRestyleMark)) | kRowRepaint;
-            rows.Add(s.rowIndex);
-            ++rowsDone_;
-            wrote = true;
-            s.head += length;
-            if (s.head >= s.used) s.head = s.used = 0;
-            TLineNode* next = row->next;
-            s.rowStart = rowEnd;
-            if (!next) {
-                Finish(true);
-                return true;
-            }
-            s.row = next;
-            ++s.rowIndex;
-            if (!(changed || marked || first || !next->styles || continuing)) {
-                Finish(false);
-                return true;
-            }
-        }
+        if (WriteCoveredRows(rows, wrote)) return true;
 
         // A slice may end only where nothing is half done: between rows, outside a context.
         if (wrote && s.pos == s.rowStart && !s.contextOpen) {
             if (budget.limitRow >= 0 && s.rowIndex > budget.limitRow) return false;
             if (Spent(budget, ++sinceClock >= 8)) return false;
             if (sinceClock >= 8) sinceClock = 0;
+        }
+    }
+}
+
+TRestyler::TStep TRestyler::ScanToken(TEdStream& stream, int32_t count) {
+    TScan& s = scan_;
+    const int32_t start = s.pos;
+    const bool wasInContext = parser_->InContext();
+    int32_t length = 0;
+    const int token = parser_->NextToken(stream, length) & 0xFF;
+    if (interrupted_) return TStep::Interrupted;
+    int32_t end = stream.Position();
+    // Every token moves on by at least one character, whatever the parser reports.
+    if (end <= start) {
+        end = start + 1;
+        stream.SetPosition(end);
+    }
+    end = std::min(end, count);
+    const size_t from = s.head + static_cast<size_t>(start - s.rowStart);
+    const size_t to = s.head + static_cast<size_t>(end - s.rowStart);
+    if (s.bytes.size() < to) s.bytes.resize(std::max<size_t>({to, 2 * s.bytes.size(), 4096}));
+    std::memset(s.bytes.data() + from, token, to - from);
+    s.used = std::max(s.used, to);
+    if (listener_) {
+        listener_->TokenSeen(token, start, end);
+        if (interrupted_) return TStep::Interrupted;
+    }
+    s.pos = end;
+
+    // A context is scanned again once it resolves, from the token that opened it, so that
+    // those characters follow the resolution. The guard lets each rescan happen only after the
+    // scan got past the last one: a context that keeps reopening cannot hold the scan in one
+    // place.
+    const bool inContext = parser_->InContext();
+    if (!wasInContext && inContext) {
+        s.contextOpen = true;
+        s.contextStart = start;
+    } else if (s.contextOpen && !inContext) {
+        s.contextOpen = false;
+        if (end > s.rewindGuard) {
+            s.rewindGuard = end;
+            s.pos = s.contextStart;
+            stream.SetPosition(s.pos);
+            return TStep::Again;
+        }
+    }
+    // One that never resolves is taken as first scanned, so the rows can be written.
+    if (s.contextOpen && s.pos - s.contextStart > kMaxContextSpan) s.contextOpen = false;
+    return s.contextOpen ? TStep::Again : TStep::Write;
+}
+
+bool TRestyler::WriteCoveredRows(TRestyledRows& rows, bool& wrote) {
+    TScan& s = scan_;
+    for (;;) {
+        TLineNode* row = s.row;
+        const int32_t length = row->length;
+        const int32_t rowEnd = s.rowStart + length;
+        if (rowEnd > s.pos) return false;
+        const uint8_t* fresh = s.bytes.data() + s.head;
+        const bool changed = !row->styles || std::memcmp(row->styles, fresh, length) != 0;
+        if (changed) {
+            if (row->styles)
+                std::memcpy(row->styles, fresh, length);
+            else
+                store_.SetStyles(row, fresh);
+        }
+        const bool marked = (row->flags & kRowRestyleMark) != 0;
+        const bool first = s.rowStart <= s.startOffset;
+        // A row that ends inside a token has a construct going on past its end.
+        const bool continuing = s.pos > rowEnd || parser_->IsContinuing();
+        row->flags = (row->flags & ~(kRowRescan | kRowRestyleMark)) | kRowRepaint;
+        rows.Add(s.rowIndex);
+        ++rowsDone_;
+        wrote = true;
+        s.head += length;
+        if (s.head >= s.used) s.head = s.used = 0;
+        TLineNode* next = row->next;
+        s.rowStart = rowEnd;
+        if (!next) {
+            Finish(true);
+            return true;
+        }
+        s.row = next;
+        ++s.rowIndex;
+        if (!(changed || marked || first || !next->styles || continuing)) {
+            Finish(false);
+            return true;
         }
     }
 }

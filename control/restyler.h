@@ -26,6 +26,8 @@ class TTokenizer;
 class TTintEditParser;
 class TParserClient;
 struct TLineNode;
+struct TRowPos;
+class TEdStream;
 
 // The explicit restyle mark of a row: rescan this row even when it looks clean.
 constexpr uint32_t kRowRestyleMark = 0x10;
@@ -166,8 +168,22 @@ private:
     bool Usable() const;
     // Starts a scan for the first waiting start; false when none is left.
     bool StartNext();
+    // Where a scan for the row at `at` starts: the nearest restart token before it.
+    struct TRestartPoint {
+        TLineNode* row;
+        int32_t index;
+        int32_t rowStart;
+        int32_t pos;
+        int token;
+    };
+    TRestartPoint FindRestartPoint(const TRowPos& at) const;
     // Goes on with the scan; false when it paused on the budget.
     bool Continue(const TBudget& budget, TRestyledRows& rows);
+    // One token of the scan: its bytes noted, a resolved context rewound.
+    enum class TStep { Interrupted, Again, Write };
+    TStep ScanToken(TEdStream& stream, int32_t count);
+    // Writes every row the new bytes now cover; true when the scan ended.
+    bool WriteCoveredRows(TRestyledRows& rows, bool& wrote);
     bool ResumeCheck();
     void DropScan(int32_t rowStart, int32_t startOffset);
     void Finish(bool atEnd);
