@@ -16,6 +16,7 @@ namespace tintora {
 
 class TStream;
 class TTextStore;
+struct TLineNode;
 class TSM_Settings;
 
 // What the writers take from the document and the control rather than from the styles.
@@ -66,6 +67,11 @@ private:
 template <class Fn>
 void ForEachRow(TTextStore& store, int32_t start, int32_t end, Fn&& fn);
 
+// Calls fn(token, i, j) for each run [i, j) of equal style bytes within [from, to) of a row;
+// a row without style bytes is one run with token -1.
+template <class Fn>
+void ForEachRun(const TLineNode* row, int32_t from, int32_t to, Fn&& fn);
+
 }  // namespace export_detail
 }  // namespace tintora
 
@@ -82,5 +88,20 @@ void tintora::export_detail::ForEachRow(TTextStore& store, int32_t start, int32_
         const int32_t to = std::min(end - p.start, static_cast<int32_t>(row->length));
         fn(row, from, to, p.start);
         p.start += row->length;
+    }
+}
+
+template <class Fn>
+void tintora::export_detail::ForEachRun(const TLineNode* row, int32_t from, int32_t to, Fn&& fn) {
+    if (!row->styles) {
+        fn(-1, from, to);
+        return;
+    }
+    for (int32_t i = from; i < to;) {
+        const uint8_t token = row->styles[i];
+        int32_t j = i + 1;
+        while (j < to && row->styles[j] == token) ++j;
+        fn(static_cast<int>(token), i, j);
+        i = j;
     }
 }

@@ -65,18 +65,10 @@ public:
 
     void Row(const TLineNode* row, int32_t from, int32_t to) {
         std::string& o = out_.Text();
-        if (!row->styles) {
-            AppendEscaped(o, row->text + from, static_cast<size_t>(to - from));
-        } else {
-            for (int32_t i = from; i < to;) {
-                const uint8_t token = row->styles[i];
-                int32_t j = i + 1;
-                while (j < to && row->styles[j] == token) ++j;
-                Attributes(settings_.GetTokenStyle(token));
-                AppendEscaped(o, row->text + i, static_cast<size_t>(j - i));
-                i = j;
-            }
-        }
+        export_detail::ForEachRun(row, from, to, [&](int token, int32_t i, int32_t j) {
+            if (token >= 0) Attributes(settings_.GetTokenStyle(token));
+            AppendEscaped(o, row->text + i, static_cast<size_t>(j - i));
+        });
         o += "\r\n";
         out_.FlushIfFull();
     }
