@@ -14,17 +14,10 @@
 #include "control/tint_edit.h"
 #include "platform/memory_settings_store.h"
 #include "platform/qt/control_host.h"
+#include "tests/gui/quiet_dialogs.h"
 
 namespace tintora::app {
 namespace {
-
-class TQuietDialogs final : public TFormDialogs {
-public:
-    TSaveAnswer AskSaveChanges(QWidget*) override { return TSaveAnswer::No; }
-    std::optional<QString> OpenFile(QWidget*, const TFileDialogRequest&) override { return std::nullopt; }
-    std::optional<QString> SaveFile(QWidget*, const TFileDialogRequest&) override { return std::nullopt; }
-    void ShowError(QWidget*, const QString&) override {}
-};
 
 class Clipboard : public ::testing::Test {
 protected:

@@ -16,25 +16,12 @@
 #include "parser/settings.h"
 #include "platform/memory_settings_store.h"
 #include "platform/qt/control_host.h"
+#include "tests/gui/quiet_dialogs.h"
 
 using namespace tintora;
 using namespace tintora::app;
 
 namespace {
-
-class TOpenDialogs final : public TFormDialogs {
-public:
-    TSaveAnswer AskSaveChanges(QWidget*) override { return TSaveAnswer::No; }
-    std::optional<QString> OpenFile(QWidget*, const TFileDialogRequest&) override {
-        if (names.empty()) return std::nullopt;
-        QString v = names.front();
-        names.pop_front();
-        return v;
-    }
-    std::optional<QString> SaveFile(QWidget*, const TFileDialogRequest&) override { return std::nullopt; }
-    void ShowError(QWidget*, const QString&) override {}
-    std::deque<QString> names;
-};
 
 QRgb ToQRgb(TColor c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
@@ -62,7 +49,7 @@ TEST(ColourPaint, ACFileShowsItsCommentInTheCommentColour) {
         f.write("// the comment line of this file\nint main(void) { return 0; }\nint x;\n");
     }
     TMemorySettingsStore store;
-    TOpenDialogs dialogs;
+    TQuietDialogs dialogs;
     auto form = std::make_unique<TForm1>(store, dialogs, BuiltinLanguageValues());
     form->resize(800, 600);
     form->show();
@@ -98,7 +85,7 @@ TEST(ColourPaint, ACFileShowsItsCommentInTheCommentColour) {
 
 TEST(ColourPaint, ABigTextIsRestyledInIdleTimeThroughTheHostTimer) {
     TMemorySettingsStore store;
-    TOpenDialogs dialogs;
+    TQuietDialogs dialogs;
     auto form = std::make_unique<TForm1>(store, dialogs, BuiltinLanguageValues());
     form->show();
     form->LanguageItems[7]->trigger();  // ANSI C

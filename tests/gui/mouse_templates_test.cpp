@@ -18,19 +18,12 @@
 #include "platform/memory_settings_store.h"
 #include "platform/qt/control_host.h"
 #include "platform/qt/qt_list_popup.h"
+#include "tests/gui/quiet_dialogs.h"
 
 using namespace tintora;
 using namespace tintora::app;
 
 namespace {
-
-class TNoDialogs final : public TFormDialogs {
-public:
-    TSaveAnswer AskSaveChanges(QWidget*) override { return TSaveAnswer::No; }
-    std::optional<QString> OpenFile(QWidget*, const TFileDialogRequest&) override { return std::nullopt; }
-    std::optional<QString> SaveFile(QWidget*, const TFileDialogRequest&) override { return std::nullopt; }
-    void ShowError(QWidget*, const QString&) override {}
-};
 
 class MouseAndTemplates : public ::testing::Test {
 protected:
@@ -76,7 +69,7 @@ protected:
     }
 
     TMemorySettingsStore store;
-    TNoDialogs dialogs;
+    TQuietDialogs dialogs;
     std::unique_ptr<TForm1> form;
     TTintEdit* edit = nullptr;
     qt::TControlHost* host = nullptr;

@@ -15,21 +15,10 @@
 #include "parser/settings.h"
 #include "platform/memory_settings_store.h"
 #include "platform/qt/control_host.h"
+#include "tests/gui/quiet_dialogs.h"
 
 namespace tintora::app {
 namespace {
-
-class TNoDialogs final : public TFormDialogs {
-public:
-    TSaveAnswer AskSaveChanges(QWidget*) override {
-        ++questions;
-        return TSaveAnswer::No;
-    }
-    int questions = 0;
-    std::optional<QString> OpenFile(QWidget*, const TFileDialogRequest&) override { return std::nullopt; }
-    std::optional<QString> SaveFile(QWidget*, const TFileDialogRequest&) override { return std::nullopt; }
-    void ShowError(QWidget*, const QString&) override {}
-};
 
 class Typing : public ::testing::Test {
 protected:
@@ -47,7 +36,7 @@ protected:
     void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(widget, key, mods); }
 
     TMemorySettingsStore store;
-    TNoDialogs dialogs;
+    TQuietDialogs dialogs;
     std::unique_ptr<TForm1> form;
     TTintEdit* edit = nullptr;
     QWidget* widget = nullptr;

@@ -12,25 +12,12 @@
 #include "app/main_form.h"
 #include "control/tint_edit.h"
 #include "platform/memory_settings_store.h"
+#include "tests/gui/quiet_dialogs.h"
 
 using namespace tintora;
 using namespace tintora::app;
 
 namespace {
-
-class TWrapDialogs final : public TFormDialogs {
-public:
-    TSaveAnswer AskSaveChanges(QWidget*) override { return TSaveAnswer::No; }
-    std::optional<QString> OpenFile(QWidget*, const TFileDialogRequest&) override {
-        if (names.empty()) return std::nullopt;
-        QString v = names.front();
-        names.pop_front();
-        return v;
-    }
-    std::optional<QString> SaveFile(QWidget*, const TFileDialogRequest&) override { return std::nullopt; }
-    void ShowError(QWidget*, const QString&) override {}
-    std::deque<QString> names;
-};
 
 void Settle() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
@@ -48,7 +35,7 @@ TEST(WordWrapWindow, ZeilenumbruchAndTheWindowWidthRewrapTheText) {
         f.write(para + "\nshort\n" + para);
     }
     TMemorySettingsStore store;
-    TWrapDialogs dialogs;
+    TQuietDialogs dialogs;
     auto form = std::make_unique<TForm1>(store, dialogs);
     form->resize(800, 600);
     form->show();
