@@ -390,6 +390,12 @@ void TCustomTintEdit::SetFont(const TLogFont& font) {
     });
 }
 
+void TCustomTintEdit::SetEncoding(TTextEncoding encoding) {
+    if (encoding_ == encoding) return;
+    encoding_ = encoding;
+    InvalidateAll();
+}
+
 void TCustomTintEdit::SetHideSelection(bool on) {
     if (hideSelection_ == on) return;
     hideSelection_ = on;

@@ -19,6 +19,7 @@
 
 #include "base/rollback.h"
 #include "base/stream.h"
+#include "base/text_encoding.h"
 #include "commands/keyboard_action_controller.h"
 #include "control/caret_selection.h"
 #include "control/display_columns.h"
@@ -34,6 +35,7 @@
 #include "platform/control_events.h"
 #include "platform/font.h"
 #include "platform/graphics_types.h"
+#include "platform/printer.h"
 #include "platform/search_dialogs.h"
 #include "text/text_store.h"
 #include "text/text_view.h"
@@ -283,6 +285,9 @@ public:
     void SetBorderStyle(TBorderStyle style) { borderStyle_ = style; }
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& title) { title_ = title; }
+    // How the stored bytes are read as characters; it never changes the bytes themselves.
+    TTextEncoding Encoding() const { return encoding_; }
+    void SetEncoding(TTextEncoding encoding);
     std::string Version() const;
 
     // ---- settings and parsers
@@ -375,6 +380,13 @@ public:
     TKeyboardActionEvent OnCommandRecognised;
     // Print selection: the printing work plugs in here; until then the command does nothing.
     std::function<void(TCustomTintEdit& sender)> OnPrintSelection;
+    // ---- printing (tint_edit_print.cpp)
+    // The printer Print and PrintSelection use; not owned, nullptr: printing does nothing.
+    void SetPrinter(TPrinter* printer) { printer_ = printer; }
+    TPrinter* Printer() const { return printer_; }
+    // False when nothing was printed (no printer, or the printer failed; the host was told).
+    bool Print();
+    bool PrintSelection();
     // The keys whose Shift extends the selection instead of being part of the lookup.
     const TShiftExtendKeys& ShiftExtendKeys() const { return shiftExtend_; }
     // ---- typing aids (tint_edit_templates.cpp), offered every key before the key map
@@ -704,6 +716,8 @@ private:
     bool wantReturns_ = true;
     bool wantTab_ = true;
     bool monoPrint_ = true;
+    TTextEncoding encoding_ = TTextEncoding::Windows1252;
+    TPrinter* printer_ = nullptr;
     TScrollBars scrollBars_ = TScrollBars::Both;
     TBorderStyle borderStyle_ = TBorderStyle::Single;
     uint8_t clipCopyFormats_ = smTEXT | smRTF;
