@@ -3,8 +3,11 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStringList>
+
+#include "platform/qt/qt_printer.h"
 
 namespace tintora::app {
 
@@ -70,6 +73,24 @@ std::optional<QString> TQtFormDialogs::SaveFile(QWidget* parent, const TFileDial
 
 void TFormDialogs::ShowInfo(QWidget* parent, const QString& message) {
     QMessageBox::information(parent, QStringLiteral("Tintora"), message);
+}
+
+std::optional<TPrintChoice> TFormDialogs::ChoosePrint(QWidget*, qt::TQtPrinter&, bool) {
+    return std::nullopt;
+}
+
+std::optional<TPrintChoice> TQtFormDialogs::ChoosePrint(QWidget* parent, qt::TQtPrinter& printer,
+                                                        bool hasSelection) {
+    bool selectionOnly = false;
+    if (!printer.ExecDialog(parent, hasSelection, selectionOnly)) return std::nullopt;
+    TPrintChoice choice;
+    if (selectionOnly)
+        choice.Range = TPrintRange::Selection;
+    else if (printer.Device().printRange() != QPrinter::AllPages)
+        choice.Range = TPrintRange::Pages;
+    // The dialog wrote the count into the printer; the command hands it on from here.
+    choice.Copies = printer.Device().copyCount();
+    return choice;
 }
 
 void TQtFormDialogs::ShowError(QWidget* parent, const QString& message) {

@@ -6,6 +6,10 @@
 
 class QWidget;
 
+namespace tintora::qt {
+class TQtPrinter;
+}
+
 namespace tintora::app {
 
 // What the save-changes question answered.
@@ -16,6 +20,14 @@ struct TFileDialogRequest {
     QString Filter;       // entries "label|pattern|label|pattern|..."
     int FilterIndex = 1;  // 1-based
     QString DefaultExt;   // without the dot
+};
+
+// What the print dialog chose: the range (a page range is never offered, but a platform dialog
+// may still report one) and the number of copies.
+enum class TPrintRange { All, Selection, Pages };
+struct TPrintChoice {
+    TPrintRange Range = TPrintRange::All;
+    int Copies = 1;
 };
 
 class TFormDialogs {
@@ -31,6 +43,10 @@ public:
     virtual void ShowError(QWidget* parent, const QString& message) = 0;
     // An information box with an OK button.
     virtual void ShowInfo(QWidget* parent, const QString& message);
+    // The print dialog on the window's printer, offering the selection when there is one;
+    // nothing when it was cancelled. Dialogs that do not answer it cancel.
+    virtual std::optional<TPrintChoice> ChoosePrint(QWidget* parent, qt::TQtPrinter& printer,
+                                                    bool hasSelection);
 };
 
 // The real dialogs.
@@ -40,6 +56,8 @@ public:
     std::optional<QString> OpenFile(QWidget* parent, const TFileDialogRequest& request) override;
     std::optional<QString> SaveFile(QWidget* parent, const TFileDialogRequest& request) override;
     void ShowError(QWidget* parent, const QString& message) override;
+    std::optional<TPrintChoice> ChoosePrint(QWidget* parent, qt::TQtPrinter& printer,
+                                            bool hasSelection) override;
 };
 
 // "A|*.a|B|*.b" as the name filters of a file dialog ("A (*.a)" stays as the label shows it).

@@ -15,15 +15,18 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QMimeData>
+#include <QPrinter>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <exception>
 
 #include "app/about_box.h"
 #include "app/find_dialog.h"
 #include "app/german_key_names.h"
+#include "app/options_dialog.h"
 #include "app/replace_dialog.h"
 #include "app/status_panel.h"
 #include "base/exceptions.h"
@@ -33,12 +36,13 @@
 #include "languages/extension_lists.h"
 #include "platform/qt/ansi.h"
 #include "platform/qt/control_host.h"
+#include "platform/qt/qt_printer.h"
 #include "platform/settings_store.h"
 
 namespace tintora::app {
 
 namespace {
-const char* const kRegistryKey = "Software\\Kelvaro\\Tintora";
+const char* const kRegistryKey = kApplicationKey;
 const QString kTitleSuffix = QStringLiteral(" - Tintora");
 constexpr int kMaxLastDocs = 4;
 
@@ -95,6 +99,12 @@ TForm1::TForm1(TSettingsStore& settings, TFormDialogs& dialogs, const TLanguageV
     FormCreate();
     Ersetzen = new TErsetzen(TintEdit1, Registry, this);
     Suchen = new TSuchen(TintEdit1, this);
+    // The options read the extension lists; captions, filters and the default extension of the
+    // first Save as follow them from the start.
+    optionen = new Toptionen(*this, Registry);
+    PlainText1->setChecked(true);
+    saveFilterIndex_ = kPlainTextTag + 1;
+    saveDefaultExt_ = qt::FromAnsi(DefaultExtension(qt::ToAnsi(extLists_[kPlainTextTag - 1])));
 }
 
 TForm1::~TForm1() {
@@ -105,7 +115,9 @@ TForm1::~TForm1() {
         TintEdit1->OnKeyPress = nullptr;
         TintEdit1->OnSearchFail = nullptr;
     }
-    // The dialogs search the control: they go before it.
+    // The dialogs search and set the control: they go before it.
+    delete optionen;
+    optionen = nullptr;
     delete Suchen;
     Suchen = nullptr;
     delete Ersetzen;
@@ -147,6 +159,8 @@ void TForm1::CreateControl() {
     TintEdit1->SetActiveParser(1);
     // The form's design: plain text in the first slot, before the settings of the last session.
     TintEdit1->SetParser1(parsers_[kPlainTextTag - 1]);
+    printer_ = std::make_unique<qt::TQtPrinter>();
+    TintEdit1->SetPrinter(printer_.get());
 
     // A file dropped anywhere on the window opens, also over the text, where the control would
     // otherwise take the drop for itself.
@@ -194,9 +208,8 @@ void TForm1::CreateMenus() {
         AddItem(Datei1, "Speichernunter1", QStringLiteral("Speichern &unter..."), QKeySequence(), nullptr);
     connect(Speichernunter1, &QAction::triggered, this, [this] { Speichernunter1Click(); });
     N2 = separator(Datei1, "N2");
-    // Printing comes with the print command; the item is there already.
     Drucken1 = AddItem(Datei1, "Drucken1", QStringLiteral("&Drucken..."), QKeySequence(Qt::CTRL | Qt::Key_P),
-                       nullptr);
+                       &TForm1::Drucken1Click);
     N1 = separator(Datei1, "N1");
     LastDocs = Datei1->addMenu(QStringLiteral("Letzte Dokumente"));
     LastDocs->setObjectName(QStringLiteral("LastDocs"));
@@ -265,8 +278,7 @@ void TForm1::CreateMenus() {
 
     Extras1 = bar->addMenu(QStringLiteral("Extras"));
     Extras1->setObjectName(QStringLiteral("Extras1"));
-    // The options dialog comes later; the item is there already.
-    Optionen1 = AddItem(Extras1, "Optionen1", QStringLiteral("Optionen"), QKeySequence(), nullptr);
+    Optionen1 = AddItem(Extras1, "Optionen1", QStringLiteral("Optionen"), QKeySequence(), &TForm1::Optionen1Click);
     berTintora1 = AddItem(Extras1, "berTintora1", QStringLiteral("über Tintora"), QKeySequence(),
                           &TForm1::berTintora1Click);
 
@@ -412,14 +424,6 @@ void TForm1::FormCreate() {
     // The unnamed document at start-up is the one "Neu" makes: Save as proposes the same name,
     // filter and extension.
     saveFileName_ = kUnnamed;
-    // The extension lists of the options, so that captions, filters and the default extension of
-    // the first Save as follow them from the start.
-    TExtensionFields lists = DefaultExtensionFields();
-    ReadExtensionFields(Registry, lists);
-    ExtToMain(*this, lists);
-    PlainText1->setChecked(true);
-    saveFilterIndex_ = kPlainTextTag + 1;
-    saveDefaultExt_ = qt::FromAnsi(DefaultExtension(qt::ToAnsi(extLists_[kPlainTextTag - 1])));
     ShowCounts();
 }
 
@@ -664,6 +668,19 @@ bool TForm1::Speichernunter1Click() {
     return true;
 }
 
+void TForm1::Drucken1Click() {
+    std::optional<TPrintChoice> choice = dialogs_.ChoosePrint(this, *printer_, TintEdit1->SelLength() > 0);
+    if (!choice) return;
+    printer_->Device().setCopyCount(std::max(1, choice->Copies));
+    // The boxes as they stand, confirmed or not.
+    optionen->TransferPrintOptions(*TintEdit1);
+    // The control tells the user itself when its printer fails.
+    if (choice->Range == TPrintRange::All)
+        TintEdit1->Print();
+    else if (choice->Range == TPrintRange::Selection)
+        TintEdit1->PrintSelection();
+}
+
 // ---- edit and view
 
 void TForm1::Rckgngig1Click() { TintEdit1->Perform(EM_UNDO); }
@@ -690,6 +707,12 @@ void TForm1::Steuerzeichenzeigen1Click() {
     TSMOptions o = TintEdit1->Options();
     o.Set(smoShowAllChars, Steuerzeichenzeigen1->isChecked());
     TintEdit1->SetOptions(o);
+}
+
+void TForm1::Optionen1Click() {
+    optionen->show();
+    optionen->raise();
+    optionen->activateWindow();
 }
 
 void TForm1::berTintora1Click() { about->ShowCentred(); }

@@ -22,6 +22,7 @@ class TTintEdit;
 class TTintEditParser;
 namespace qt {
 class TControlHost;
+class TQtPrinter;
 }
 }  // namespace tintora
 
@@ -29,8 +30,12 @@ namespace tintora::app {
 
 class Tabout;
 class TErsetzen;
+class Toptionen;
 class TStatusPanel;
 class TSuchen;
+
+// The key of the program's settings, opened by the window and by the options dialog.
+inline constexpr const char* kApplicationKey = "Software\\Kelvaro\\Tintora";
 
 // What became of a request to load a file.
 enum class TLoadResult { Loaded, Missing, Cancelled, Failed };
@@ -70,6 +75,7 @@ public:
     // Save and Save as report whether the document was written.
     bool Speichern1Click();
     bool Speichernunter1Click();
+    void Drucken1Click();
     void LastDocsClick(QAction* sender);
     void Rckgngig1Click();
     void WiederholenBefehl1Click();
@@ -83,6 +89,7 @@ public:
     void Ersetzen1Click();
     void Zeilenumbruch1Click();
     void Steuerzeichenzeigen1Click();
+    void Optionen1Click();
     void berTintora1Click();
     void PopupMenu1Popup();
 
@@ -101,6 +108,8 @@ public:
     int SaveDialogFilterIndex() const { return saveFilterIndex_; }
     const QString& SaveDialogDefaultExt() const { return saveDefaultExt_; }
     int CurrentLanguage() const;
+    // The printer of the print command, which the control prints on.
+    qt::TQtPrinter& Printer() { return *printer_; }
 
     TTintEdit* TintEdit1 = nullptr;
     qt::TControlHost* TintEdit1Window = nullptr;
@@ -153,6 +162,7 @@ public:
     Tabout* about = nullptr;
     TErsetzen* Ersetzen = nullptr;
     TSuchen* Suchen = nullptr;
+    Toptionen* optionen = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -188,6 +198,7 @@ private:
     bool Guard(F&& f);
 
     TFormDialogs& dialogs_;
+    std::unique_ptr<qt::TQtPrinter> printer_;
     std::unique_ptr<TLanguageParsers> languages_;
     QStringList arguments_;
     QString fileName_;
