@@ -2,6 +2,8 @@
 #include "control/row_renderer.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,12 @@ struct TRowRenderer::TPass {
     int32_t right;
     TColor selFore;
     TColor selBack;
+    // A print row: the display column it ends at, whether it ends a logical line, and whether
+    // its text is drawn without background.
+    int32_t endCol = INT32_MAX;
+    bool piece = false;
+    bool printEndsLine = false;
+    bool transparent = false;
 };
 
 void TRowRenderer::Render(TSurface& surface, const TRect& area, TRenderMode mode, TTextStore& store,
@@ -132,10 +140,37 @@ void TRowRenderer::Render(TSurface& surface, const TRect& area, TRenderMode mode
     }
 }
 
+void TRowRenderer::RenderPrintRow(TSurface& surface, const TSM_Settings& settings, const TViewMetrics& metrics,
+                                  const TRenderView& view, TLineNode* row, int32_t from, int32_t to,
+                                  const TRect& box, bool endsLine, bool transparent) {
+    TRenderView pieceView = view;
+    pieceView.leftColumn = from;
+    pieceView.selectionShown = false;  // a printed page never shows the selection
+    pieceView.decorations = nullptr;
+    TPass pass{surface,
+               TRenderMode::Printer,
+               settings,
+               metrics,
+               pieceView,
+               BaseFontOf(settings),
+               settings.HasOption(smoSyntaxHighlight),
+               box.Left,
+               box.Right,
+               clBlack,
+               clWhite};
+    pass.endCol = to;
+    pass.piece = true;
+    pass.printEndsLine = endsLine;
+    pass.transparent = transparent;
+    ForgetSurfaceState();
+    rowBreak_.reset();
+    Row(pass, row, 0, box.Top);
+}
+
 void TRowRenderer::Row(const TPass& pass, TLineNode* row, int32_t rowStart, int32_t y) {
     display_.Expand(RowTextOf(row), TabStopsOf(pass.settings), pass.highlight ? row->styles : nullptr);
     const std::vector<uint8_t>& styles = display_.Styles();
-    const int32_t textEnd = display_.Length() - (row->EndsInCR() ? 1 : 0);
+    const int32_t textEnd = std::min(pass.endCol, display_.Length() - (row->EndsInCR() ? 1 : 0));
     const int32_t rowEnd = rowStart + row->length;
     const TRenderView& view = pass.view;
 
@@ -167,11 +202,11 @@ void TRowRenderer::Row(const TPass& pass, TLineNode* row, int32_t rowStart, int3
             ++end;
         Run(pass, row, x, col, end, selected);
     }
-    if (x < pass.right) RowEnd(pass, row, x, y, selShown && selPastEnd);
-    if (pass.mode == TRenderMode::Screen || !pass.view.monoPrint)
-        RowEndGlyph(pass, row, x, RowEndBack(pass, row, selShown && selPastEnd));
+    if (x < pass.right && !pass.transparent) RowEnd(pass, row, x, y, selShown && selPastEnd);
+    RowEndGlyph(pass, row, x, RowEndBack(pass, row, selShown && selPastEnd));
     LineMarks(pass, rowStart, rowEnd);
-    MarginLines(pass, y);
+    // A printed page has no margin or wrap-column lines.
+    if (!pass.piece) MarginLines(pass, y);
 }
 
 void TRowRenderer::Run(const TPass& pass, TLineNode* row, int32_t& x, int32_t& col, int32_t end, bool selected) {
@@ -183,7 +218,7 @@ void TRowRenderer::Run(const TPass& pass, TLineNode* row, int32_t& x, int32_t& c
     TLogFont font = pass.font;
     if (pass.highlight) font.Style = settings.GetStyle(settings.GetTokenStyle(style)).FontStyle;
     UseFont(surface, font);
-    UseColours(surface, fore, back, TBkMode::Opaque);
+    UseColours(surface, fore, back, pass.transparent ? TBkMode::Transparent : TBkMode::Opaque);
     runStarts_.push_back(TRunStart{col, x, font});
 
     const bool fixed = pass.metrics.FixedPitch();
@@ -204,11 +239,12 @@ void TRowRenderer::Run(const TPass& pass, TLineNode* row, int32_t& x, int32_t& c
     }
     std::string_view part(&text[static_cast<size_t>(col)], static_cast<size_t>(count));
     TRect clip{x, rowY_, std::min(x + width, pass.right), rowY_ + pass.metrics.RowHeight()};
+    const uint32_t options = pass.transparent ? ETO_CLIPPED : ETO_OPAQUE | ETO_CLIPPED;
     if (fixed) {
         std::vector<int32_t> advances(static_cast<size_t>(count), advance);
-        surface.ExtTextOut(x, rowY_, ETO_OPAQUE | ETO_CLIPPED, &clip, part, advances.data());
+        surface.ExtTextOut(x, rowY_, options, &clip, part, advances.data());
     } else {
-        surface.ExtTextOut(x, rowY_, ETO_OPAQUE | ETO_CLIPPED, &clip, part);
+        surface.ExtTextOut(x, rowY_, options, &clip, part);
     }
     ShowAllCharsInRun(pass, x, col, col + count, back);
     x += width;
@@ -416,9 +452,13 @@ void TRowRenderer::ShowAllCharsInRun(const TPass& pass, int32_t x, int32_t col, 
 }
 
 void TRowRenderer::RowEndGlyph(const TPass& pass, TLineNode* row, int32_t x, TColor back) {
-    if (!pass.settings.HasOption(smoShowAllChars) || pass.view.leftColumn != 0) return;
-    const bool endsLine = row->EndsInCR() || !row->next;
-    if (!endsLine && !pass.settings.WordWrap()) return;
+    if (!pass.settings.HasOption(smoShowAllChars)) return;
+    const bool piece = pass.piece;
+    if (!piece && pass.view.leftColumn != 0) return;
+    // A print row that does not end its line was wrapped, by the store or by the print wrap.
+    const bool endsLine = piece ? pass.printEndsLine : row->EndsInCR() || !row->next;
+    if (!endsLine && !piece && !pass.settings.WordWrap()) return;
+    if (piece && x >= pass.right) return;
     const char glyph = endsLine ? kLineEndGlyph : kWrapGlyph;
     UseFont(pass.surface, pass.font);
     UseColours(pass.surface, Resolved(pass.view, back) ^ clWhite, back, TBkMode::Transparent);

@@ -100,6 +100,13 @@ public:
     void Render(TSurface& surface, const TRect& area, TRenderMode mode, TTextStore& store,
                 const TSM_Settings& settings, const TViewMetrics& metrics, const TRenderView& view);
 
+    // One print row: the display columns [from, to) of a stored row, drawn from box.Left at
+    // box.Top and clipped at box.Right. endsLine picks the glyph smoShowAllChars prints after
+    // it (line end, else wrapped row); transparent draws the text without its background.
+    void RenderPrintRow(TSurface& surface, const TSM_Settings& settings, const TViewMetrics& metrics,
+                        const TRenderView& view, TLineNode* row, int32_t from, int32_t to, const TRect& box,
+                        bool endsLine, bool transparent);
+
     // The two lines framing the caret's row.
     static void FocusLine(TSurface& surface, int32_t y, int32_t left, int32_t right, int32_t rowHeight,
                           TColor colour);

@@ -25,6 +25,7 @@
 #include "control/display_columns.h"
 #include "control/edit_messages.h"
 #include "control/mouse_tracker.h"
+#include "control/print_job.h"
 #include "control/restyler.h"
 #include "control/row_marks.h"
 #include "control/row_renderer.h"
@@ -378,15 +379,26 @@ public:
     void ExecuteCommand(int32_t command, bool extend);
     // A key sequence completed; the handler may change the command code before it runs.
     TKeyboardActionEvent OnCommandRecognised;
-    // Print selection: the printing work plugs in here; until then the command does nothing.
-    std::function<void(TCustomTintEdit& sender)> OnPrintSelection;
     // ---- printing (tint_edit_print.cpp)
-    // The printer Print and PrintSelection use; not owned, nullptr: printing does nothing.
+    // The printer Print and PrintSelection use; not owned, nullptr: the host's printer.
     void SetPrinter(TPrinter* printer) { printer_ = printer; }
     TPrinter* Printer() const { return printer_; }
-    // False when nothing was printed (no printer, or the printer failed; the host was told).
+    // False when nothing was printed (no printer, the printer failed, the page holds no row);
+    // the host was told and PrintSetup().lastError says why. caPRINTSEL runs PrintSelection.
     bool Print();
     bool PrintSelection();
+    // The print rectangle, the use-printer-page flag and the header's date text.
+    TPrintSetup& PrintSetup() { return printSetup_; }
+    TRect PrintRect() const { return printSetup_.rect; }
+    void SetPrintRect(const TRect& rect) { printSetup_.rect = rect; }
+    bool UsePrinterPage() const { return printSetup_.usePrinterPage; }
+    void SetUsePrinterPage(bool on) { printSetup_.usePrinterPage = on; }
+    bool Printing() const { return printing_; }
+    // Replaces the built-in header and footer: called at the top of every page with the page's
+    // canvas and the print rectangle, which it may shrink to bound the text area.
+    using THeaderFooterEvent = std::function<void(TCustomTintEdit& sender, TSurface& renderCanvas,
+                                                  TRect& renderRect, bool& transparentText)>;
+    THeaderFooterEvent OnPrintHeaderFooter;
     // The keys whose Shift extends the selection instead of being part of the lookup.
     const TShiftExtendKeys& ShiftExtendKeys() const { return shiftExtend_; }
     // ---- typing aids (tint_edit_templates.cpp), offered every key before the key map
@@ -536,6 +548,10 @@ private:
     // ---- view metrics (tint_edit_geometry.cpp)
     void EnsureMetrics();
     void MeasureOn(TSurface& surface);
+
+    // ---- printing (tint_edit_print.cpp)
+    bool PrintRows(int32_t firstRow, int32_t firstLine, int32_t maxLines);
+    bool PrintFailed(const std::string& message);
 
     // ---- painting through the row renderer (tint_edit_paint.cpp)
     void RenderRows(TSurface& surface, const TRect& area);
@@ -718,6 +734,8 @@ private:
     bool monoPrint_ = true;
     TTextEncoding encoding_ = TTextEncoding::Windows1252;
     TPrinter* printer_ = nullptr;
+    TPrintSetup printSetup_;
+    bool printing_ = false;
     TScrollBars scrollBars_ = TScrollBars::Both;
     TBorderStyle borderStyle_ = TBorderStyle::Single;
     uint8_t clipCopyFormats_ = smTEXT | smRTF;

@@ -47,7 +47,7 @@ void TCustomTintEdit::RunCommand(int32_t command, bool extend) {
             ToggleInsertMode();
             return;
         case caPRINTSEL:
-            if (OnPrintSelection) OnPrintSelection(*this);
+            PrintSelection();
             return;
         case caSCROLLLINEUP:
             ScrollLine(false);

@@ -11,7 +11,7 @@ namespace tintora {
 TColor TCustomTintEdit::Resolve(TColor c) const { return host_ ? host_->ResolveColor(c) : c; }
 
 void TCustomTintEdit::Paint(TSurface& surface, const TRect& /*rect*/) {
-    if (!host_ || updateLock_ || !redraw_ || loading_ || destroying_ || !host_->Visible()) return;
+    if (!host_ || updateLock_ || !redraw_ || printing_ || loading_ || destroying_ || !host_->Visible()) return;
     if (focused_) host_->HideCaret();
     if (!metrics_.Valid()) MeasureOn(surface);
     RenderRows(surface, TRect{0, 0, metrics_.ClientWidth(), metrics_.ClientHeight()});

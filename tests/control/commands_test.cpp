@@ -254,14 +254,21 @@ TEST_F(CommandTest, TheShiftExtendSetFollowsTheAppliedKeyMap) {
     EXPECT_EQ(edit.Caret(), 1);
 }
 
-TEST_F(CommandTest, PrintSelectionCallsTheHook) {
-    int printed = 0;
-    edit.ExecuteCommand(caPRINTSEL, false);
-    edit.OnPrintSelection = [&](TCustomTintEdit&) { ++printed; };
+TEST_F(CommandTest, CtrlKPPrintsTheSelectedLines) {
+    TSMOptions options = edit.Options();
+    for (TSMOption o : {smoPrintLineNos, smoPrintFilename, smoPrintDate, smoPrintPageNos}) options.Exclude(o);
+    edit.SetOptions(options);
+    SetText("one\ntwo\nthree\nfour");
+    Select(5, 10);  // "wo\nthr": lines 2 and 3
     Key('K', scCtrl);
     Key('P', 0, 'p');
-    EXPECT_EQ(printed, 1);
-    EXPECT_EQ(Stored(), "");
+    const TFakePrinter& printer = host.FakePrinter();
+    ASSERT_EQ(printer.DocumentsFinished(), 1);
+    ASSERT_EQ(printer.Pages().size(), 1u);
+    std::string printed;
+    for (const TDrawCall& c : printer.Pages()[0]->CallsOf(TDrawKind::Text)) printed += c.Text + "|";
+    EXPECT_EQ(printed, "two|three|");
+    EXPECT_EQ(Stored(), "one\rtwo\rthree\rfour");
 }
 
 // ---------------------------------------------------------------- typed characters
