@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -25,6 +26,7 @@
 #include "app/main_form.h"
 #include "control/tint_edit.h"
 #include "platform/memory_settings_store.h"
+#include "platform/qt/control_host.h"
 #include "platform/qt/qt_printer.h"
 
 using namespace tintora;
@@ -479,6 +481,74 @@ TEST_F(Options, PrintHandsTheBoxesAsTheyStandToTheControl) {
     Create();
     EXPECT_TRUE(dlg->CheckBox2->isChecked());
     EXPECT_FALSE(dlg->CheckBox5->isChecked());
+}
+
+}  // namespace
+
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+// The text of a PDF file as pdftotext lays it out; nothing when the tool is not installed.
+std::optional<QString> PdfText(const QString& pdf) {
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty()) return std::nullopt;
+    QProcess p;
+    p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000)) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST_F(Options, DruckenPrintsTheSelectionOrTheWholeTextToThePrinter) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    Create();
+    form->show();
+    TCustomTintEdit& edit = *form->TintEdit1;
+    edit.SetText("alpha line\nbravo line\ncharlie line\ndelta line\necho line\nfoxtrot line\n");
+    // From the middle of line 3 to the start of line 6: lines 3 to 5.
+    edit.SetSelStart(24);
+    edit.SetSelLength(56 - 24);
+    const std::string selected = edit.SelText();
+    ASSERT_EQ(selected, "arlie line\rdelta line\recho line\r");
+    Settle();
+    ShowOptions();
+    dlg->CheckBox3->setChecked(true);  // line numbers, not confirmed
+
+    const QString selection = dir.filePath("selection.pdf");
+    form->Printer().SetOutputFile(selection);
+    dialogs.printAnswers.push_back({TPrintRange::Selection, 1});
+    form->Drucken1->trigger();
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    std::optional<QString> text = PdfText(selection);
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->contains(QRegularExpression("\\b3: *charlie line"))) << text->toStdString();
+    EXPECT_TRUE(text->contains("delta line"));
+    EXPECT_TRUE(text->contains(QRegularExpression("\\b5: *echo line"))) << text->toStdString();
+    for (const char* other : {"alpha", "bravo", "foxtrot"}) EXPECT_FALSE(text->contains(other)) << other;
+
+    // The whole text, without line numbers now.
+    dlg->CheckBox3->setChecked(false);
+    const QString whole = dir.filePath("whole.pdf");
+    form->Printer().SetOutputFile(whole);
+    dialogs.printAnswers.push_back({TPrintRange::All, 1});
+    form->Drucken1->trigger();
+    text = PdfText(whole);
+    ASSERT_TRUE(text);
+    for (const char* line : {"alpha line", "charlie line", "foxtrot line"})
+        EXPECT_TRUE(text->contains(line)) << line;
+    EXPECT_FALSE(text->contains(QRegularExpression("\\d:"))) << text->toStdString();
+    // The window's screen state is back after printing.
+    EXPECT_EQ(edit.SelText(), selected);
+    form->TintEdit1Window->grab();
+
+    // A page range, which the dialog does not offer, prints nothing.
+    const QString pages = dir.filePath("pages.pdf");
+    form->Printer().SetOutputFile(pages);
+    dialogs.printAnswers.push_back({TPrintRange::Pages, 1});
+    form->Drucken1->trigger();
+    EXPECT_FALSE(QFile::exists(pages));
 }
 
 }  // namespace
