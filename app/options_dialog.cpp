@@ -130,6 +130,8 @@ void Toptionen::CreateControls() {
     auto* top = new QHBoxLayout(this);
     top->addWidget(GroupBox2, 1);
     top->addLayout(right);
+    // Nothing in the dialog gains from more room.
+    top->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
     connect(SpinEdit1, &QSpinBox::valueChanged, this, [this] { SpinEdit1Change(); });
