@@ -552,3 +552,98 @@ TEST_F(Options, DruckenPrintsTheSelectionOrTheWholeTextToThePrinter) {
 }
 
 }  // namespace
+
+#include <QPrintDialog>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace {
+
+// The real print dialog of the window, answered from a timer as a user would.
+class RealPrintDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        form = std::make_unique<TForm1>(store, dialogs);
+        form->show();
+        form->TintEdit1->SetText("alpha line\nbravo line\ncharlie line\ndelta line\n");
+    }
+    // Runs action on the print dialog once it is up; the dialog is then accepted.
+    void Answer(std::function<void(QPrintDialog*)> action) {
+        QTimer::singleShot(0, [this, action] {
+            auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!d) {
+                ADD_FAILURE() << "no print dialog came up";
+                return;
+            }
+            shown = true;
+            action(d);
+        });
+    }
+    template <typename W>
+    static W* Child(QPrintDialog* d, const char* name) {
+        W* w = d->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    QTemporaryDir dir;
+    TMemorySettingsStore store;
+    TQtFormDialogs dialogs;
+    std::unique_ptr<TForm1> form;
+    bool shown = false;
+};
+
+TEST_F(RealPrintDialog, OffersTheSelectionAndHandsOnTheCopies) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const QString pdf = dir.filePath("sel.pdf");
+    form->Printer().SetOutputFile(pdf);
+    form->TintEdit1->SetSelStart(13);  // in "bravo line" ...
+    form->TintEdit1->SetSelLength(12);  // ... to inside "charlie line"
+    bool selectionOffered = false;
+    Answer([&](QPrintDialog* d) {
+        selectionOffered = d->testOption(QAbstractPrintDialog::PrintSelection);
+        if (auto* r = Child<QRadioButton>(d, "printSelection")) r->click();
+        if (auto* copies = Child<QSpinBox>(d, "copies")) copies->setValue(2);
+        d->accept();
+    });
+    form->Drucken1->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(selectionOffered);
+    EXPECT_EQ(form->Printer().Device().copyCount(), 2);
+    std::optional<QString> text = PdfText(pdf);
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->contains("bravo line")) << text->toStdString();
+    EXPECT_TRUE(text->contains("charlie line"));
+    EXPECT_FALSE(text->contains("alpha"));
+    EXPECT_FALSE(text->contains("delta"));
+}
+
+TEST_F(RealPrintDialog, CancelledOrPageRangePrintsNothing) {
+    const QString pdf = dir.filePath("none.pdf");
+    form->Printer().SetOutputFile(pdf);
+    bool selectionOffered = true;
+    Answer([&](QPrintDialog* d) {
+        selectionOffered = d->testOption(QAbstractPrintDialog::PrintSelection);
+        d->reject();
+    });
+    form->Drucken1->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(selectionOffered) << "nothing selected";
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    shown = false;
+    Answer([&](QPrintDialog* d) {
+        // Where the dialog offers page ranges at all.
+        auto* r = d->findChild<QRadioButton*>(QStringLiteral("printRange"));
+        if (!r || !r->isEnabled()) return d->reject();
+        r->click();
+        d->accept();
+    });
+    form->Drucken1->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+}  // namespace
