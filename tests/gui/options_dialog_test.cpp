@@ -139,6 +139,8 @@ protected:
         form = std::make_unique<TForm1>(store, dialogs);
         dlg = form->optionen;
         ASSERT_NE(dlg, nullptr);
+        // Printing goes to a file: a printer that cannot start would say so in a message box.
+        form->Printer().SetOutputFile(dir.filePath("printed.pdf"));
     }
 
     void Store(const char* name, const char* value) {
