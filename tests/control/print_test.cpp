@@ -162,6 +162,8 @@ TEST_F(PrintTest, TheBuiltInHeaderAndFooter) {
         const TDrawCall* when = Find(page, date);
         ASSERT_NE(when, nullptr);
         EXPECT_EQ(when->X, 900 - static_cast<int32_t>(date.size()) * kCell);  // right-aligned
+        // The date's background leaves the title beside it alone.
+        EXPECT_GE(when->Rect.Left, title->X + 9 * kCell);
         const std::string number = "- " + std::to_string(page + 1) + " -";
         const TDrawCall* footer = Find(page, number);
         ASSERT_NE(footer, nullptr);
