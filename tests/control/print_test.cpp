@@ -3,6 +3,7 @@
 // coming back however a job ends.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -47,10 +48,9 @@ protected:
     const TRecordingSurface& Page(size_t i) const { return *printer.Pages().at(i); }
     std::vector<TDrawCall> Texts(size_t page) const { return Page(page).CallsOf(TDrawKind::Text); }
     // The first text call on a page that shows exactly `text`.
-    const TDrawCall* Find(size_t page, const std::string& text) const {
-        static TDrawCall found;
+    std::shared_ptr<TDrawCall> Find(size_t page, const std::string& text) const {
         for (const TDrawCall& c : Texts(page))
-            if (c.Text == text) return &(found = c);
+            if (c.Text == text) return std::make_shared<TDrawCall>(c);
         return nullptr;
     }
     std::string Joined(size_t page) const {
@@ -90,7 +90,7 @@ TEST_F(PrintTest, TheTextAreaFollowsTheHeaderFooterAndLineNumbers) {
         Use(c.on);
         UseRect(rect);
         ASSERT_TRUE(edit.Print());
-        const TDrawCall* first = Find(0, "line1");
+        auto first = Find(0, "line1");
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->X, c.textLeft);
         EXPECT_EQ(first->Y, c.textTop);
@@ -154,22 +154,22 @@ TEST_F(PrintTest, TheBuiltInHeaderAndFooter) {
     EXPECT_EQ(printer.Title(), "notes.txt");
     for (size_t page = 0; page < 2; ++page) {
         SCOPED_TRACE(page);
-        const TDrawCall* title = Find(page, "notes.txt");
+        auto title = Find(page, "notes.txt");
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->X, 100);
         EXPECT_EQ(title->Y, 50);
         const std::string date = "13.12.26 - 07:30:00";
-        const TDrawCall* when = Find(page, date);
+        auto when = Find(page, date);
         ASSERT_NE(when, nullptr);
         EXPECT_EQ(when->X, 900 - static_cast<int32_t>(date.size()) * kCell);  // right-aligned
         // The date's background leaves the title beside it alone.
         EXPECT_GE(when->Rect.Left, title->X + 9 * kCell);
         const std::string number = "- " + std::to_string(page + 1) + " -";
-        const TDrawCall* footer = Find(page, number);
+        auto footer = Find(page, number);
         ASSERT_NE(footer, nullptr);
         EXPECT_EQ(footer->Y, rect.Bottom - kRow * 5 / 2);
         EXPECT_EQ(footer->X, 100 + (800 - 5 * kCell) / 2);  // centred
-        for (const TDrawCall* c : {title, when, footer}) {
+        for (const TDrawCall* c : {title.get(), when.get(), footer.get()}) {
             EXPECT_EQ(c->TextColor, clBlack);
             EXPECT_EQ(c->BkColor, clWhite);
         }
@@ -197,7 +197,7 @@ TEST_F(PrintTest, OnPrintHeaderFooterReplacesTheBuiltInOnes) {
     ASSERT_EQ(printer.Pages().size(), 2u);
     EXPECT_EQ(Find(0, "notes.txt"), nullptr);
     EXPECT_EQ(Find(0, "- 1 -"), nullptr);
-    const TDrawCall* first = Find(0, "line1");
+    auto first = Find(0, "line1");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->X, 40 + 10 * kCell);
     EXPECT_EQ(first->Y, 2 * kRow);
