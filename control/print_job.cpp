@@ -125,8 +125,10 @@ void TPrintJob::BuiltInHeaderFooter(TSurface& surface, TRect& rect) {
     const TRect head{rect.Left, rect.Top, rect.Right, rect.Top + row};
     if (options_.filename) PlainText(surface, rect.Left, rect.Top, head, options_.title);
     if (options_.date) {
+        // Its own part of the box only, so that the title stays visible beside it.
         const int32_t w = surface.TextExtent(options_.dateTime).Width;
-        PlainText(surface, rect.Right - w, rect.Top, head, options_.dateTime);
+        const TRect box{std::max(rect.Left, rect.Right - w), head.Top, head.Right, head.Bottom};
+        PlainText(surface, rect.Right - w, rect.Top, box, options_.dateTime);
     }
     if (options_.filename || options_.date) {
         surface.Line(rect.Left, rect.Top + 2 * row, rect.Right, rect.Top + 2 * row, TPen{clBlack});

@@ -9,12 +9,18 @@ bool TFakePrinter::BeginDoc(const std::string& title) {
     title_ = title;
     aborted_ = false;
     printing_ = true;
-    pages_.push_back(std::make_unique<TRecordingSurface>(pageSize_, ppi_));
+    pages_.push_back(MakePage());
     return true;
 }
 
+std::unique_ptr<TRecordingSurface> TFakePrinter::MakePage() const {
+    auto page = std::make_unique<TRecordingSurface>(pageSize_, ppi_);
+    if (pageMetrics_) page->SetMetrics(*pageMetrics_);
+    return page;
+}
+
 void TFakePrinter::NewPage() {
-    if (printing_) pages_.push_back(std::make_unique<TRecordingSurface>(pageSize_, ppi_));
+    if (printing_) pages_.push_back(MakePage());
 }
 
 void TFakePrinter::EndDoc() {

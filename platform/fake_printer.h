@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/printer.h"
@@ -26,6 +27,8 @@ public:
 
     // Test controls and results.
     void SetFailBeginDoc(bool fail) { failBeginDoc_ = fail; }
+    // Font metrics every page made from now on reports (a font that reports no size: all 0).
+    void SetPageMetrics(const TTextMetrics& metrics) { pageMetrics_ = metrics; }
     const std::vector<std::unique_ptr<TRecordingSurface>>& Pages() const { return pages_; }
     const std::string& Title() const { return title_; }
     int DocumentsFinished() const { return finished_; }
@@ -39,6 +42,8 @@ private:
     bool aborted_ = false;
     int finished_ = 0;
     std::string title_;
+    std::optional<TTextMetrics> pageMetrics_;
+    std::unique_ptr<TRecordingSurface> MakePage() const;
     std::vector<std::unique_ptr<TRecordingSurface>> pages_;
     TRecordingSurface idle_;
 };

@@ -1,6 +1,10 @@
 // The printer on QPrinter.
 #include "platform/qt/qt_printer.h"
 
+#include <algorithm>
+#include <stdexcept>
+
+#include <QFile>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -15,10 +19,15 @@ TQtPrinter::~TQtPrinter() {
     if (painter_) painter_->end();
 }
 
+// The printable area in device pixels: the painter's origin is its top left corner.
 TSize TQtPrinter::PageSize() {
     QRect r = printer_->pageLayout().paintRectPixels(printer_->resolution());
     return TSize{r.width(), r.height()};
 }
+
+void TQtPrinter::SetCopies(int copies) { printer_->setCopyCount(std::max(1, copies)); }
+
+int TQtPrinter::Copies() const { return printer_->copyCount(); }
 
 int32_t TQtPrinter::PixelsPerInch() { return printer_->resolution(); }
 
@@ -42,7 +51,7 @@ bool TQtPrinter::BeginDoc(const std::string& title) {
 
 void TQtPrinter::NewPage() {
     if (!painter_) return;
-    printer_->newPage();
+    if (!printer_->newPage()) throw std::runtime_error("The printer could not start a new page");
     ++page_;
 }
 
@@ -59,6 +68,9 @@ void TQtPrinter::Abort() {
     painter_->end();
     surface_.reset();
     painter_.reset();
+    // A dropped document leaves no half-written file behind.
+    if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty())
+        QFile::remove(printer_->outputFileName());
 }
 
 TSurface& TQtPrinter::Surface() {

@@ -31,6 +31,9 @@ public:
 
     // Sends the output to a PDF file instead of a printer.
     void SetOutputFile(const QString& fileName);
+    // The number of copies the printer makes of each document (at least 1).
+    void SetCopies(int copies);
+    int Copies() const;
     // The print dialog; false when the user cancels. selectionOnly reports the page-range choice.
     bool ExecDialog(QWidget* parent, bool hasSelection, bool& selectionOnly);
     QPrinter& Device() { return *printer_; }
