@@ -89,7 +89,7 @@ std::optional<TPrintChoice> TQtFormDialogs::ChoosePrint(QWidget* parent, qt::TQt
     else if (printer.Device().printRange() != QPrinter::AllPages)
         choice.Range = TPrintRange::Pages;
     // The dialog wrote the count into the printer; the command hands it on from here.
-    choice.Copies = printer.Device().copyCount();
+    choice.Copies = printer.Copies();
     return choice;
 }
 

@@ -15,7 +15,6 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QMimeData>
-#include <QPrinter>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
@@ -671,7 +670,7 @@ bool TForm1::Speichernunter1Click() {
 void TForm1::Drucken1Click() {
     std::optional<TPrintChoice> choice = dialogs_.ChoosePrint(this, *printer_, TintEdit1->SelLength() > 0);
     if (!choice) return;
-    printer_->Device().setCopyCount(std::max(1, choice->Copies));
+    printer_->SetCopies(choice->Copies);
     // The boxes as they stand, confirmed or not.
     optionen->TransferPrintOptions(*TintEdit1);
     // The control tells the user itself when its printer fails.

@@ -12,7 +12,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QSpinBox>
@@ -456,7 +455,7 @@ TEST_F(Options, PrintHandsTheBoxesAsTheyStandToTheControl) {
     dialogs.printAnswers.push_back({TPrintRange::All, 3});
     form->Drucken1->trigger();
     EXPECT_TRUE(dialogs.offeredSelection);
-    EXPECT_EQ(form->Printer().Device().copyCount(), 3);
+    EXPECT_EQ(form->Printer().Copies(), 3);
     struct Bit {
         TSMOption option;
         bool on;
@@ -613,7 +612,7 @@ TEST_F(RealPrintDialog, OffersTheSelectionAndHandsOnTheCopies) {
     form->Drucken1->trigger();
     ASSERT_TRUE(shown);
     EXPECT_TRUE(selectionOffered);
-    EXPECT_EQ(form->Printer().Device().copyCount(), 2);
+    EXPECT_EQ(form->Printer().Copies(), 2);
     std::optional<QString> text = PdfText(pdf);
     ASSERT_TRUE(text);
     EXPECT_TRUE(text->contains("bravo line")) << text->toStdString();
