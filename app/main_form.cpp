@@ -277,7 +277,8 @@ void TForm1::CreateMenus() {
 
     Extras1 = bar->addMenu(QStringLiteral("Extras"));
     Extras1->setObjectName(QStringLiteral("Extras1"));
-    Optionen1 = AddItem(Extras1, "Optionen1", QStringLiteral("Optionen"), QKeySequence(), &TForm1::Optionen1Click);
+    Optionen1 =
+        AddItem(Extras1, "Optionen1", QStringLiteral("Optionen"), QKeySequence(), &TForm1::Optionen1Click);
     berTintora1 = AddItem(Extras1, "berTintora1", QStringLiteral("über Tintora"), QKeySequence(),
                           &TForm1::berTintora1Click);
 

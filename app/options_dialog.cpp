@@ -25,7 +25,8 @@ namespace {
 
 // The language each extension field belongs to, by Tag - 1.
 const char* const kLanguageLabels[kBuiltinLanguageCount] = {
-    "HTML", "Pascal", "Java", "JavaScript", "SQL", "IniFiles", "VisualBasic", "C", "C++", "EMailScript", "PlainText"};
+    "HTML",        "Pascal", "Java", "JavaScript",  "SQL",      "IniFiles",
+    "VisualBasic", "C",      "C++",  "EMailScript", "PlainText"};
 
 // A spin box whose value changes by its arrows (buttons and keys) only: the number cannot be
 // typed, so every value it shows is one the control has taken.

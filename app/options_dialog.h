@@ -52,7 +52,7 @@ public:
     QSpinBox* SpinEdit1 = nullptr;
     QLabel* Label1 = nullptr;
     QGroupBox* GroupBox2 = nullptr;
-    std::array<QLineEdit*, kBuiltinLanguageCount> ExtEdits{};    // Edit1 .. Edit11, by Tag - 1
+    std::array<QLineEdit*, kBuiltinLanguageCount> ExtEdits{};  // Edit1 .. Edit11, by Tag - 1
     std::array<QLabel*, kBuiltinLanguageCount> ExtLabels{};
     QGroupBox* GroupBox3 = nullptr;
     QCheckBox* CheckBox2 = nullptr;

@@ -12,8 +12,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -126,8 +126,8 @@ public:
 const char* const kExtValues[kBuiltinLanguageCount] = {"ExtHTML", "ExtPascal", "ExtJava", "ExtJavaScript",
                                                        "ExtSQL",  "ExtIni",    "ExtVB",   "ExtC",
                                                        "ExtCpp",  "ExtEMail",  "ExtPlain"};
-const char* const kPrintValues[6] = {"PrintWrap",   "PrintLineNr", "PrintFilename",
-                                     "PrintDate",   "PrintPageNr", "PrintMono"};
+const char* const kPrintValues[6] = {"PrintWrap", "PrintLineNr", "PrintFilename",
+                                     "PrintDate", "PrintPageNr", "PrintMono"};
 
 class Options : public ::testing::Test {
 protected:
@@ -164,7 +164,8 @@ protected:
     }
 
     std::array<QCheckBox*, 6> PrintBoxes() const {
-        return {dlg->CheckBox2, dlg->CheckBox3, dlg->CheckBox4, dlg->CheckBox5, dlg->CheckBox6, dlg->CheckBox7};
+        return {dlg->CheckBox2, dlg->CheckBox3, dlg->CheckBox4,
+                dlg->CheckBox5, dlg->CheckBox6, dlg->CheckBox7};
     }
     void ShowOptions() {
         form->Optionen1->trigger();
@@ -246,8 +247,9 @@ TEST_F(Options, StartUpReadsTheStoredValuesIntoTheDialogAndTheMenus) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(PrintBoxes()[i]->isChecked(), read[i]) << kPrintValues[i];
     EXPECT_EQ(form->LanguageItems[7]->text(), "C (*.c;*.h)");
     EXPECT_EQ(form->LanguageItems[1]->text(), "Pascal (*.*)");
-    EXPECT_TRUE(form->Filter().startsWith("Alle Dateien (*.*)|*.*|HTML-Files (*.htm;*.html)|*.htm;*.html|"
-                                          "Pascal-Files (*.*)|*.*|"));
+    EXPECT_TRUE(
+        form->Filter().startsWith("Alle Dateien (*.*)|*.*|HTML-Files (*.htm;*.html)|*.htm;*.html|"
+                                  "Pascal-Files (*.*)|*.*|"));
     // Listed for C and for C++: the later language wins.
     Open(MakeFile("a.h", "int f();"));
     EXPECT_EQ(form->CurrentLanguage(), 9);
@@ -292,11 +294,11 @@ TEST_F(Options, OkWritesTheListsAndPrintOptionsInOrderAndRebuildsTheMenus) {
         const char* name;
         int tag;
     } cases[] = {
-        {"x.h", 9},        // C++ beats C
-        {"x.c", 8},        //
-        {"q.sql", 11},     // the emptied list matches no real file
-        {"w.HPP", 9},      //
-        {"odd.*", 5},      // ... only the extension ".*"
+        {"x.h", 9},     // C++ beats C
+        {"x.c", 8},     //
+        {"q.sql", 11},  // the emptied list matches no real file
+        {"w.HPP", 9},   //
+        {"odd.*", 5},   // ... only the extension ".*"
     };
     for (const Case& c : cases) {
         Open(MakeFile(c.name, "x"));
@@ -320,11 +322,11 @@ TEST_F(Options, CancelDiscardsEditsOfFieldsAndBoxes) {
     const QString filter = form->Filter();
     ShowOptions();
     // Stored and absent values alike: what shows after Cancel is what is in force.
-    dlg->ExtEdits[2]->setText("*.jjj");      // stored
-    dlg->ExtEdits[9]->setText("*.mail");     // absent: the design list is in force
-    dlg->CheckBox5->setChecked(false);       // stored
-    dlg->CheckBox2->setChecked(false);       // absent
-    dlg->CheckBox7->setChecked(true);        // absent
+    dlg->ExtEdits[2]->setText("*.jjj");   // stored
+    dlg->ExtEdits[9]->setText("*.mail");  // absent: the design list is in force
+    dlg->CheckBox5->setChecked(false);    // stored
+    dlg->CheckBox2->setChecked(false);    // absent
+    dlg->CheckBox7->setChecked(true);     // absent
     QTest::mouseClick(dlg->Button2, Qt::LeftButton);
     Settle();
     EXPECT_FALSE(dlg->isVisible());
@@ -600,7 +602,7 @@ TEST_F(RealPrintDialog, OffersTheSelectionAndHandsOnTheCopies) {
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     const QString pdf = dir.filePath("sel.pdf");
     form->Printer().SetOutputFile(pdf);
-    form->TintEdit1->SetSelStart(13);  // in "bravo line" ...
+    form->TintEdit1->SetSelStart(13);   // in "bravo line" ...
     form->TintEdit1->SetSelLength(12);  // ... to inside "charlie line"
     bool selectionOffered = false;
     Answer([&](QPrintDialog* d) {
