@@ -369,6 +369,17 @@ TEST_F(PrintTest, DuringAJobTheGeometryIsThePrintersAndAfterwardsTheScreensAgain
     EXPECT_TRUE(painted);
 }
 
+TEST_F(PrintTest, AHandlerCannotStartASecondJobInsideTheFirst) {
+    SetText(Lines(2));
+    bool inner = true;
+    edit.OnPrintHeaderFooter = [&](TCustomTintEdit& e, TSurface&, TRect&, bool&) { inner = e.Print(); };
+    ASSERT_TRUE(edit.Print());
+    EXPECT_FALSE(inner);
+    EXPECT_EQ(printer.DocumentsFinished(), 1);
+    EXPECT_NE(Find(0, "line2"), nullptr);
+    EXPECT_FALSE(edit.Printing());
+}
+
 TEST_F(PrintTest, APrinterThatFailsToStartPrintsNothingAndSaysSo) {
     SetText("abc");
     printer.SetFailBeginDoc(true);
