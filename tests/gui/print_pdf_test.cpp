@@ -101,4 +101,28 @@ TEST_F(PrintPdf, AnUnwritableFileIsReportedAndNothingIsPrinted) {
     EXPECT_FALSE(QFile::exists(dir.filePath("no/such/folder/out.pdf")));
 }
 
+TEST_F(PrintPdf, APageTooSmallForOneRowLeavesNoFileBehind) {
+    EXPECT_FALSE(QFile::exists(pdf));
+    TTintEdit lone;  // no window, so no message box to wait for
+    lone.SetPrinter(&printer);
+    lone.SetText("abc\n");
+    lone.SetUsePrinterPage(false);
+    lone.SetPrintRect(TRect{0, 0, 2, 2});
+    EXPECT_FALSE(lone.Print());
+    EXPECT_EQ(lone.PrintSetup().lastError, "The print area is too small for one character");
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_FALSE(printer.Printing());
+    // The printer is free for the next job.
+    lone.SetUsePrinterPage(true);
+    EXPECT_TRUE(lone.Print());
+    EXPECT_TRUE(QFile::exists(pdf));
+}
+
+TEST_F(PrintPdf, CopiesAreAtLeastOne) {
+    printer.SetCopies(3);
+    EXPECT_EQ(printer.Copies(), 3);
+    printer.SetCopies(0);
+    EXPECT_EQ(printer.Copies(), 1);
+}
+
 }  // namespace
