@@ -12,6 +12,7 @@ namespace {
 constexpr const char* kPrintCaption = "Print";
 constexpr const char* kNoPrinterText = "No printer is available";
 constexpr const char* kBeginFailedText = "The printer could not start the document";
+constexpr const char* kBusyText = "A print job is already running";
 }  // namespace
 
 bool TCustomTintEdit::Print() { return PrintRows(0, 1, -1); }
@@ -40,6 +41,11 @@ bool TCustomTintEdit::PrintFailed(const std::string& message) {
 }
 
 bool TCustomTintEdit::PrintRows(int32_t firstRow, int32_t firstLine, int32_t maxLines) {
+    // A handler of the running job cannot start another one on the same pages.
+    if (printing_) {
+        printSetup_.lastError = kBusyText;
+        return false;
+    }
     printSetup_.lastError.clear();
     TPrinter* printer = printer_ ? printer_ : host_ ? host_->Printer() : nullptr;
     if (!printer) return PrintFailed(kNoPrinterText);
@@ -97,6 +103,7 @@ bool TCustomTintEdit::PrintRows(int32_t firstRow, int32_t firstLine, int32_t max
             restore.RestoreNow();
             return PrintFailed(e.what());
         }
+        printSetup_.lastError.clear();
         return true;
     });
 }

@@ -337,15 +337,20 @@ TEST_F(PrintTest, DuringAJobTheGeometryIsThePrintersAndAfterwardsTheScreensAgain
     SetText(Lines(3));
     ASSERT_EQ(edit.CellWidth(), 10);
     ASSERT_EQ(edit.RowHeight(), 21);
-    int32_t cellInJob = 0;
+    int32_t cellInJob = 0, fontInJob = 0;
     bool printingInJob = false;
     edit.OnPrintHeaderFooter = [&](TCustomTintEdit& e, TSurface&, TRect&, bool&) {
         cellInJob = e.CellWidth();
         printingInJob = e.Printing();
+        fontInJob = e.Settings().StyleLogFont(0).Height;
     };
     ASSERT_TRUE(edit.Print());
     EXPECT_EQ(cellInJob, kCell);
     EXPECT_TRUE(printingInJob);
+    // The style fonts are made for the printer's 300 pixels per inch, then for the screen's again.
+    const int32_t size = edit.Settings().FontSize();
+    EXPECT_EQ(fontInJob, FontHeightFromSize(size, 300));
+    EXPECT_EQ(edit.Settings().StyleLogFont(0).Height, FontHeightFromSize(size, 96));
     EXPECT_EQ(edit.CellWidth(), 10);
     EXPECT_EQ(edit.RowHeight(), 21);
     EXPECT_FALSE(edit.Printing());
@@ -360,6 +365,7 @@ TEST_F(PrintTest, DuringAJobTheGeometryIsThePrintersAndAfterwardsTheScreensAgain
     EXPECT_EQ(printer.DocumentsFinished(), finished + 1);
     EXPECT_FALSE(printer.Printing());
     EXPECT_FALSE(edit.Printing());
+    EXPECT_EQ(edit.Settings().StyleLogFont(0).Height, FontHeightFromSize(size, 96));
     EXPECT_EQ(edit.CellWidth(), 10);
     EXPECT_EQ(edit.RowHeight(), 21);
     TRecordingSurface screenSurface(TSize{640, 480});
@@ -367,6 +373,17 @@ TEST_F(PrintTest, DuringAJobTheGeometryIsThePrintersAndAfterwardsTheScreensAgain
     bool painted = false;
     for (const TDrawCall& c : screenSurface.CallsOf(TDrawKind::Text)) painted |= c.Text == "line1";
     EXPECT_TRUE(painted);
+}
+
+TEST_F(PrintTest, AHandlerCannotStartASecondJobInsideTheFirst) {
+    SetText(Lines(2));
+    bool inner = true;
+    edit.OnPrintHeaderFooter = [&](TCustomTintEdit& e, TSurface&, TRect&, bool&) { inner = e.Print(); };
+    ASSERT_TRUE(edit.Print());
+    EXPECT_FALSE(inner);
+    EXPECT_EQ(printer.DocumentsFinished(), 1);
+    EXPECT_NE(Find(0, "line2"), nullptr);
+    EXPECT_FALSE(edit.Printing());
 }
 
 TEST_F(PrintTest, APrinterThatFailsToStartPrintsNothingAndSaysSo) {
