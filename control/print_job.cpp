@@ -34,7 +34,9 @@ void CutPrintRow(const TDisplayRow& display, int32_t textEnd, bool hasTab, int32
                  std::vector<TPrintPiece>& pieces) {
     pieces.clear();
     const std::string& text = display.Text();
-    const auto breakable = [&](int32_t c) { return static_cast<uint8_t>(text[static_cast<size_t>(c)]) <= 32; };
+    const auto breakable = [&](int32_t c) {
+        return static_cast<uint8_t>(text[static_cast<size_t>(c)]) <= 32;
+    };
     width = std::max(1, width);
     // With tabs the room of one default tab stays free, so that a tab cannot run past the edge.
     const int32_t limit = hasTab ? std::max(1, width - tabWidth) : width;
@@ -110,7 +112,8 @@ TLogFont TPrintJob::DefaultFont() const {
     return font;
 }
 
-void TPrintJob::PlainText(TSurface& surface, int32_t x, int32_t y, const TRect& clip, const std::string& text) {
+void TPrintJob::PlainText(TSurface& surface, int32_t x, int32_t y, const TRect& clip,
+                          const std::string& text) {
     surface.SetTextColor(clBlack);
     surface.SetBkColor(clWhite);
     surface.SetBkMode(TBkMode::Opaque);
@@ -139,8 +142,8 @@ void TPrintJob::BuiltInHeaderFooter(TSurface& surface, TRect& rect) {
         std::snprintf(number, sizeof number, "- %d -", static_cast<int>(printer_.PageNumber()));
         const int32_t top = rect.Bottom - row * 5 / 2;
         const int32_t w = surface.TextExtent(number).Width;
-        PlainText(surface, rect.Left + (rect.Width() - w) / 2, top, TRect{rect.Left, top, rect.Right, top + row},
-                  number);
+        PlainText(surface, rect.Left + (rect.Width() - w) / 2, top,
+                  TRect{rect.Left, top, rect.Right, top + row}, number);
         surface.Line(rect.Left, rect.Bottom - 3 * row, rect.Right, rect.Bottom - 3 * row, TPen{clBlack});
         rect.Bottom -= 4 * row;
     }

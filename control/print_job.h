@@ -74,7 +74,8 @@ void CutPrintRow(const TDisplayRow& display, int32_t textEnd, bool hasTab, int32
 class TPrintJob {
 public:
     TPrintJob(TPrinter& printer, TTextStore& store, const TSM_Settings& settings, const TViewMetrics& metrics,
-              TRowRenderer& renderer, const TRenderView& view, const TPrintOptions& options, const TRect& rect);
+              TRowRenderer& renderer, const TRenderView& view, const TPrintOptions& options,
+              const TRect& rect);
 
     // Prints from the stored row firstRow, numbering its line firstLine, until the text ends
     // or, with maxLines >= 0, until maxLines logical lines are printed. The first page is the

@@ -26,7 +26,8 @@ bool TCustomTintEdit::PrintSelection() {
     int32_t lastLine = store_->RowToLine(endRow + 1, 1).line;
     // A selection that ends where a line begins does not take that line along.
     TLineNode* endNode = store_->RowAt(endRow);
-    const bool endsAtLineStart = end == store_->RowStart(endRow) && (!endNode->prev || endNode->prev->EndsInCR());
+    const bool endsAtLineStart =
+        end == store_->RowStart(endRow) && (!endNode->prev || endNode->prev->EndsInCR());
     if (endsAtLineStart && lastLine > firstLine) --lastLine;
     // The printed rows start with the first row of the start row's line.
     int32_t row = startRow;
@@ -59,7 +60,8 @@ bool TCustomTintEdit::PrintRows(int32_t firstRow, int32_t firstLine, int32_t max
         options.date = HasOption(smoPrintDate);
         options.pageNumbers = HasOption(smoPrintPageNos);
         options.title = title_;
-        if (options.date) options.dateTime = printSetup_.dateTime ? printSetup_.dateTime() : LocalDateTimeText();
+        if (options.date)
+            options.dateTime = printSetup_.dateTime ? printSetup_.dateTime() : LocalDateTimeText();
         if (OnPrintHeaderFooter)
             options.headerFooter = [this](TSurface& canvas, TRect& rect, bool& transparent) {
                 OnPrintHeaderFooter(*this, canvas, rect, transparent);
@@ -90,7 +92,8 @@ bool TCustomTintEdit::PrintRows(int32_t firstRow, int32_t firstLine, int32_t max
         metrics_.SetTextLeft(settings_->HasOption(smoShowGutter) ? settings_->GutterWidth() : 0);
         metrics_.Measure(page, Font());
         metrics_.SetClient(pageSize.Width, pageSize.Height);
-        const TRect rect = printSetup_.usePrinterPage ? TRect{0, 0, pageSize.Width, pageSize.Height} : printSetup_.rect;
+        const TRect rect =
+            printSetup_.usePrinterPage ? TRect{0, 0, pageSize.Width, pageSize.Height} : printSetup_.rect;
 
         TRenderView view;
         view.monoPrint = monoPrint_;

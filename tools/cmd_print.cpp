@@ -40,7 +40,8 @@ public:
         // The toolkit's chatter about its environment is no error of the command, whose errors
         // are one line of its own.
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-            if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << text.toLocal8Bit().constData() << "\n";
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                std::cerr << text.toLocal8Bit().constData() << "\n";
         });
         app_ = std::make_unique<QGuiApplication>(argc_, argv_);
     }

@@ -1,13 +1,12 @@
 // The printer on QPrinter.
 #include "platform/qt/qt_printer.h"
 
-#include <algorithm>
-#include <stdexcept>
-
 #include <QFile>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <algorithm>
+#include <stdexcept>
 
 #include "platform/qt/painter_surface.h"
 

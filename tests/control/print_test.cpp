@@ -81,8 +81,11 @@ TEST_F(PrintTest, TheTextAreaFollowsTheHeaderFooterAndLineNumbers) {
         {"file name", {smoPrintFilename}, 100, 50 + 3 * kRow, 17},
         {"date", {smoPrintDate}, 100, 50 + 3 * kRow, 17},
         {"page numbers", {smoPrintPageNos}, 100, 50, 16},
-        {"all", {smoPrintLineNos, smoPrintFilename, smoPrintDate, smoPrintPageNos}, 100 + 10 * kCell,
-         50 + 3 * kRow, 13},
+        {"all",
+         {smoPrintLineNos, smoPrintFilename, smoPrintDate, smoPrintPageNos},
+         100 + 10 * kCell,
+         50 + 3 * kRow,
+         13},
     };
     SetText(Lines(45));
     for (const GeometryCase& c : cases) {
@@ -218,8 +221,8 @@ TEST_F(PrintTest, AWrappedLineCarriesItsNumberOnlyOnItsFirstRow) {
     std::vector<std::pair<int32_t, std::string>> rows;
     for (const TDrawCall& c : Texts(0)) rows.push_back({c.Y / kRow, c.Text});
     const std::vector<std::pair<int32_t, std::string>> expected = {
-        {0, "     1:"},           {0, "short"}, {1, "     2:"},           {1, "alpha beta gamma"},
-        {2, "delta epsilon zeta"}, {3, "eta theta"}, {4, "     3:"}, {4, "end"},
+        {0, "     1:"},   {0, "short"},   {1, "     2:"}, {1, "alpha beta gamma"}, {2, "delta epsilon zeta"},
+        {3, "eta theta"}, {4, "     3:"}, {4, "end"},
     };
     EXPECT_EQ(rows, expected);
 }
@@ -271,7 +274,7 @@ TEST_F(PrintTest, MonoPrintIsBlackOnWhiteElseTheStyleColours) {
 TEST_F(PrintTest, PagesFollowTheText) {
     Use({smoPrintPageNos});
     UseRect(TRect{0, 0, 800, 14 * kRow});  // 10 rows a page
-    SetText(Lines(25));  // two and a half pages
+    SetText(Lines(25));                    // two and a half pages
     ASSERT_TRUE(edit.Print());
     ASSERT_EQ(printer.Pages().size(), 3u);
     for (size_t p = 0; p < 3; ++p) EXPECT_NE(Find(p, "- " + std::to_string(p + 1) + " -"), nullptr);
@@ -297,7 +300,13 @@ TEST(PrintRowCut, BreakRules) {
         {"at the last blank", "abc def ghi", 9, {"abc def", "ghi"}},
         {"blanks after the break are dropped", "abc    def", 5, {"abc ", "def"}},
         {"hard cut without a blank", "abcdefghij", 4, {"abcd", "efgh", "ij"}},
-        {"control character breaks", "abc\x01" "defg", 5, {"abc", "\x01" "defg"}},
+        {"control character breaks",
+         "abc\x01"
+         "defg",
+         5,
+         {"abc",
+          "\x01"
+          "defg"}},
         {"empty row", "", 5, {""}},
         {"a blank at the start is no break", " abcdefgh", 4, {" abc", "defg", "h"}},
         // Tabs: break after the last blank before width - tab width (4), display columns.
@@ -445,8 +454,10 @@ TEST_F(PrintTest, OneLineOfAHundredThousandCharacters) {
     size_t numbers = 0, characters = 0;
     for (const auto& page : printer.Pages())
         for (const TDrawCall& c : page->CallsOf(TDrawKind::Text)) {
-            if (c.Text == "     1:") ++numbers;
-            else if (c.Text.rfind("- ", 0) != 0) characters += c.Text.size();
+            if (c.Text == "     1:")
+                ++numbers;
+            else if (c.Text.rfind("- ", 0) != 0)
+                characters += c.Text.size();
         }
     EXPECT_EQ(numbers, 1u);
     // Every character but the blanks dropped at the breaks is printed.

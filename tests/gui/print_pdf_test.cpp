@@ -22,7 +22,8 @@ namespace {
 class PrintPdf : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+        if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "pdftotext is not installed";
         ASSERT_TRUE(dir.isValid());
         host.resize(400, 300);
         host.SetControl(&edit);
@@ -31,7 +32,8 @@ protected:
         printer.SetOutputFile(pdf);
         edit.SetPrinter(&printer);
         TSMOptions options = edit.Options();
-        for (TSMOption o : {smoPrintWrap, smoPrintLineNos, smoPrintFilename, smoPrintDate}) options.Exclude(o);
+        for (TSMOption o : {smoPrintWrap, smoPrintLineNos, smoPrintFilename, smoPrintDate})
+            options.Exclude(o);
         options.Include(smoPrintPageNos);
         edit.SetOptions(options);
     }

@@ -14,7 +14,8 @@ namespace {
 class PrintTool : public TToolTest {
 protected:
     void SetUp() override {
-        if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+        if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "pdftotext is not installed";
         TToolTest::SetUp();
     }
     // Prints IN with the options and returns the pages' text, pages split at form feeds.
@@ -25,8 +26,10 @@ protected:
         std::vector<std::string> pages;
         std::string text = Read("out.txt"), page;
         for (char c : text)
-            if (c == '\f') pages.push_back(std::exchange(page, {}));
-            else page += c;
+            if (c == '\f')
+                pages.push_back(std::exchange(page, {}));
+            else
+                page += c;
         if (!page.empty()) pages.push_back(page);
         return pages;
     }
@@ -106,7 +109,8 @@ TEST_F(PrintTool, LineNumbersAndAWrappedLineWithItsContinuationUnnumbered) {
     EXPECT_NE(lines[second + 1].find("word"), std::string::npos);
     std::string all;
     for (const std::string& l : lines) all += l + " ";
-    for (int i = 0; i < 40; ++i) EXPECT_NE(all.find(" word" + std::to_string(i) + " "), std::string::npos) << i;
+    for (int i = 0; i < 40; ++i)
+        EXPECT_NE(all.find(" word" + std::to_string(i) + " "), std::string::npos) << i;
     EXPECT_NE(lines[second].find("word0"), std::string::npos);
 }
 
