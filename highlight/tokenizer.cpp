@@ -201,10 +201,60 @@ template <class Source>
     return true;
 }
 
+namespace {
+const std::array<uint64_t, 4> kNoChars{};
+inline bool HasChar(const uint64_t* bits, uint8_t c) { return (bits[c >> 6] >> (c & 63)) & 1; }
+}  // namespace
+
+const uint64_t* TTokenizer::GroupBits(uint16_t id) const {
+    return id < groupBits_.size() ? groupBits_[id].data() : kNoChars.data();
+}
+
+template <class Source>
+bool TTokenizer::RunGroups(const TTokenElement& body, const TEndElement& end, bool checkEnd, Source& source,
+                           int32_t& length, int& token) {
+    // The body loop of RunRecord and RunEntry for the common shape (a group for the body, a
+    // sequence of groups for the end, as comments and directives are), with the two bitmaps
+    // at hand: a comment costs a few instructions a character.
+    const uint64_t* bodyBits = GroupBits(body.Group);
+    const uint64_t* endBits = GroupBits(end.Groups[0]);
+    const bool single = end.Count == 1;
+    uint8_t c = source.Peek();
+    for (;;) {
+        if (checkEnd && HasChar(endBits, c)) {
+            if (single) {
+                if (end.Consume) {
+                    const int32_t pos = source.Position();
+                    source.Next();
+                    length += source.Position() - pos;
+                }
+                return true;
+            }
+            if (MatchEnd(end, source, length, token)) return true;
+        }
+        checkEnd = true;
+        if (!HasChar(bodyBits, c)) return false;
+        // A negated group also accepts the 0 that stands for the end of the text: that step
+        // consumed nothing, and the token stands.
+        if (handlers::Ended(source, c)) return true;
+        handlers::Advance(source, length);
+        c = source.Peek();
+        if (handlers::Ended(source, c)) return true;
+    }
+}
+
 template <class Source>
 bool TTokenizer::RunRecord(const TTokenRecord& record, Source& source, int32_t start, int32_t& length, int& token) {
     const bool hasEnd = record.End.Exists();
     bool checkEnd = record.Body.CheckEndFirst && hasEnd;
+    if (!record.Body.IsHandler && !record.End.IsHandler && record.End.Count > 0) {
+        if (RunGroups(record.Body, record.End, checkEnd, source, length, token)) return true;
+        source.SetPosition(start);
+        length = 1;
+        token = 0;
+        source.Next();
+        return false;
+    }
     const bool whole = record.Body.IsHandler && !record.Body.Custom && record.Body.Handler >= 10 &&
                        record.Body.Handler <= 20;
     for (;;) {
@@ -233,6 +283,11 @@ void TTokenizer::RunEntry(const TStartEntry& entry, Source& source, int32_t star
         source.SetPosition(start);
         length = 0;
         if (handlers::CallWhole(entry.Start.Handler, source, length)) {
+            token = entry.Token;
+            return;
+        }
+    } else if (!entry.Body.IsHandler && !entry.End.IsHandler && entry.End.Count > 0) {
+        if (RunGroups(entry.Body, entry.End, entry.Body.CheckEndFirst != 0, source, length, token)) {
             token = entry.Token;
             return;
         }

@@ -143,6 +143,11 @@ private:
     template <class Source>
     bool BodyStep(const TTokenElement& body, Source& source, int32_t& length, int& token, bool& custom);
     template <class Source>
+    bool RunGroups(const TTokenElement& body, const TEndElement& end, bool checkEnd, Source& source, int32_t& length,
+                   int& token);
+    // The group's bitmap; an empty one for an identifier past the registered groups.
+    const uint64_t* GroupBits(uint16_t id) const;
+    template <class Source>
     bool MatchEnd(const TEndElement& end, Source& source, int32_t& length, int& token);
 
     bool InGroup(uint16_t id, uint8_t c) const {
