@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -198,11 +199,18 @@ void BM_ScanRunOnly100MB(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanRunOnly100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // Idle-time slices as the control runs them (a time bound, no row bound) over 1,000,000 rows:
 // the longest slice is how long typing may have to wait for the restyler.
 void BM_LongestSliceOf4ms(benchmark::State& state) {
     Fixture& f = MillionRows();
     double longest = 0;
+    double longestCpu = 0;
     int64_t slices = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -210,13 +218,17 @@ void BM_LongestSliceOf4ms(benchmark::State& state) {
         state.ResumeTiming();
         while (f.restyler.Pending()) {
             const auto t0 = std::chrono::steady_clock::now();
+            const double c0 = ThreadCpuMs();
             f.restyler.RestyleSlice(0, 4000);
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             longest = std::max(longest, ms);
+            longestCpu = std::max(longestCpu, ThreadCpuMs() - c0);
             ++slices;
         }
     }
+    // On a loaded machine the wall time of a slice includes the time the thread stood preempted.
     state.counters["longest_slice_ms"] = longest;
+    state.counters["longest_slice_cpu_ms"] = longestCpu;
     state.counters["slices"] = benchmark::Counter(static_cast<double>(slices) / state.iterations());
 }
 BENCHMARK(BM_LongestSliceOf4ms)->Unit(benchmark::kMillisecond)->Iterations(3);
