@@ -2,11 +2,16 @@
 // 1,000,000-row text (the rescan reaches the end), one character typed inside a row, and slices.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "control/restyler.h"
+#include "highlight/tokenizer.h"
 #include "languages/builtin_languages.h"
 #include "parser/tintedit_parser.h"
 #include "text/ed_stream.h"
@@ -166,5 +171,66 @@ void BM_ScanOnly100MB(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(f.store.CharCount()));
 }
 BENCHMARK(BM_ScanOnly100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+namespace {
+
+// The tokenizer alone in runs, as the restyler now takes its tokens: one call per run of
+// tokens, each token's number written over its characters.
+void BM_ScanRunOnly100MB(benchmark::State& state) {
+    static Fixture f(CBytes(100 << 20));
+    const int32_t count = f.store.CharCount();
+    std::vector<uint8_t> out(static_cast<size_t>(count) + 64);
+    for (auto _ : state) {
+        TEdStream stream(f.store);
+        stream.Attach(f.store.First(), 0, 0);
+        f.parser.ResetState(0);
+        int64_t sum = 0;
+        while (stream.Position() < count) {
+            TTokenizer::TTokenExtent last;
+            f.parser.ScanRun(stream, count, out.data(), 0, last);
+            sum += last.token;
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(count));
+}
+BENCHMARK(BM_ScanRunOnly100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Idle-time slices as the control runs them (a time bound, no row bound) over 1,000,000 rows:
+// the longest slice is how long typing may have to wait for the restyler.
+void BM_LongestSliceOf4ms(benchmark::State& state) {
+    Fixture& f = MillionRows();
+    double longest = 0;
+    double longestCpu = 0;
+    int64_t slices = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.restyler.TextLoaded();
+        state.ResumeTiming();
+        while (f.restyler.Pending()) {
+            const auto t0 = std::chrono::steady_clock::now();
+            const double c0 = ThreadCpuMs();
+            f.restyler.RestyleSlice(0, 4000);
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            longest = std::max(longest, ms);
+            longestCpu = std::max(longestCpu, ThreadCpuMs() - c0);
+            ++slices;
+        }
+    }
+    // On a loaded machine the wall time of a slice includes the time the thread stood preempted.
+    state.counters["longest_slice_ms"] = longest;
+    state.counters["longest_slice_cpu_ms"] = longestCpu;
+    state.counters["slices"] = benchmark::Counter(static_cast<double>(slices) / state.iterations());
+}
+BENCHMARK(BM_LongestSliceOf4ms)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

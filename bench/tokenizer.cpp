@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/char_source.h"
 #include "highlight/tokenizer.h"
@@ -154,6 +155,29 @@ void BM_TokenizeCLike(benchmark::State& state) {
     state.counters["tokens"] = benchmark::Counter(static_cast<double>(tokens), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TokenizeCLike)->Unit(benchmark::kMillisecond);
+
+// The same in runs of tokens, as the restyler takes them: only the numbers per character.
+void BM_TokenizeCLikeRun(benchmark::State& state) {
+    TTokenizer t;
+    BuildCTable(t);
+    const std::string& text = Source();
+    const auto count = static_cast<int32_t>(text.size());
+    std::vector<uint8_t> out(text.size() + 64);
+    for (auto _ : state) {
+        t.ResetState(0);
+        TBufferCharSource src(text);
+        int64_t sum = 0;
+        while (src.Position() < count) {
+            TTokenizer::TTokenExtent last;
+            t.ScanRun(src, count, out.data(), 0, last);
+            sum += last.token;
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_TokenizeCLikeRun)->Unit(benchmark::kMillisecond);
 
 // The same through the general character-source interface, as a control's text cursor reads.
 class TVirtualSource final : public TCharSource {

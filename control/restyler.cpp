@@ -30,6 +30,19 @@ const TStateSet& TTokenizerScanner::RestartTokens() const { return tokenizer_.Re
 bool TTokenizerScanner::NeedsCustomParse() const { return tokenizer_.NeedsCustomParse() != 0; }
 bool TTokenizerScanner::HasCustomParse() const { return static_cast<bool>(tokenizer_.OnCustomParse); }
 
+bool TTokenizerScanner::ScanRun(TCharSource& source, int32_t stop, uint8_t* out, int32_t outStart, int& token,
+                                int32_t& start, int32_t& end) {
+    // A custom recogniser may do anything between two tokens, and the component applies its
+    // settings to a control on the control's first token: both go one token at a time.
+    if (tokenizer_.OnCustomParse || (component_ && control_ && !component_->IsAttached(control_))) return false;
+    TTokenizer::TTokenExtent last;
+    tokenizer_.ScanRun(source, stop, out, outStart, last);
+    token = last.token;
+    start = last.start;
+    end = last.end;
+    return true;
+}
+
 // ------------------------------------------------------------------ who scans a parser
 
 namespace {
@@ -359,7 +372,8 @@ bool TRestyler::Continue(const TBudget& budget, TRestyledRows& rows) {
             return true;
         }
         if (s.pos < count) {
-            const TStep step = ScanToken(stream, count);
+            TStep step;
+            if (!ScanRowRun(stream, count, step)) step = ScanToken(stream, count);
             if (step == TStep::Interrupted) return true;
             if (step == TStep::Again) continue;
         }
@@ -376,6 +390,25 @@ bool TRestyler::Continue(const TBudget& budget, TRestyledRows& rows) {
     }
 }
 
+bool TRestyler::ScanRowRun(TEdStream& stream, int32_t count, TStep& step) {
+    TScan& s = scan_;
+    const int32_t stop = s.rowStart + s.row->length;
+    if (listener_ || s.contextOpen || s.pos >= stop || parser_->InContext()) return false;
+    // The run writes the bytes of every token that ends before the row's end, and may write a
+    // little past each one.
+    constexpr size_t kSlack = 16;
+    const size_t need = s.head + static_cast<size_t>(stop - s.rowStart) + kSlack;
+    if (s.bytes.size() < need) s.bytes.resize(std::max<size_t>({need, 2 * s.bytes.size(), 4096}));
+    int token = 0;
+    int32_t start = s.pos;
+    int32_t end = s.pos;
+    if (!parser_->ScanRun(stream, stop, s.bytes.data() + s.head, s.rowStart, token, start, end)) return false;
+    s.used = std::max(s.used, s.head + static_cast<size_t>(start - s.rowStart));
+    s.pos = start;
+    step = TakeToken(stream, count, start, end, token & 0xFF, false);
+    return true;
+}
+
 TRestyler::TStep TRestyler::ScanToken(TEdStream& stream, int32_t count) {
     TScan& s = scan_;
     const int32_t start = s.pos;
@@ -383,7 +416,12 @@ TRestyler::TStep TRestyler::ScanToken(TEdStream& stream, int32_t count) {
     int32_t length = 0;
     const int token = parser_->NextToken(stream, length) & 0xFF;
     if (interrupted_) return TStep::Interrupted;
-    int32_t end = stream.Position();
+    return TakeToken(stream, count, start, stream.Position(), token, wasInContext);
+}
+
+TRestyler::TStep TRestyler::TakeToken(TEdStream& stream, int32_t count, int32_t start, int32_t end, int token,
+                                      bool wasInContext) {
+    TScan& s = scan_;
     // Every token moves on by at least one character, whatever the parser reports.
     if (end <= start) {
         end = start + 1;
@@ -392,8 +430,15 @@ TRestyler::TStep TRestyler::ScanToken(TEdStream& stream, int32_t count) {
     end = std::min(end, count);
     const size_t from = s.head + static_cast<size_t>(start - s.rowStart);
     const size_t to = s.head + static_cast<size_t>(end - s.rowStart);
-    if (s.bytes.size() < to) s.bytes.resize(std::max<size_t>({to, 2 * s.bytes.size(), 4096}));
-    std::memset(s.bytes.data() + from, token, to - from);
+    // Room for a whole short write past the token: most tokens are a few characters, and one
+    // fixed-size store is far cheaper than a call. What lands past `to` is overwritten by the
+    // following tokens before any row takes it.
+    constexpr size_t kShort = 16;
+    if (s.bytes.size() < to + kShort) s.bytes.resize(std::max<size_t>({to + kShort, 2 * s.bytes.size(), 4096}));
+    if (to - from <= kShort)
+        std::memset(s.bytes.data() + from, token, kShort);
+    else
+        std::memset(s.bytes.data() + from, token, to - from);
     s.used = std::max(s.used, to);
     if (listener_) {
         listener_->TokenSeen(token, start, end);

@@ -49,6 +49,15 @@ public:
     virtual bool HasCustomParse() const = 0;
     // Identifies the scan state shared by every scanner of one parser.
     virtual const void* Identity() const = 0;
+    // Tokens in bulk, for a parser that calls out to nobody while it scans: from the source's
+    // position until a token reaches stop or opens a context. Each token before that last one
+    // has its number written over its characters in out (out[p - outStart] for position p; up
+    // to 16 bytes past a token's end may be written too); the last one is only reported, with
+    // its extent. False, with nothing scanned, when tokens must be taken one at a time.
+    virtual bool ScanRun(TCharSource& /*source*/, int32_t /*stop*/, uint8_t* /*out*/, int32_t /*outStart*/,
+                         int& /*token*/, int32_t& /*start*/, int32_t& /*end*/) {
+        return false;
+    }
 };
 
 class TTokenizerScanner final : public TRestyleParser {
@@ -65,6 +74,8 @@ public:
     bool NeedsCustomParse() const override;
     bool HasCustomParse() const override;
     const void* Identity() const override { return &tokenizer_; }
+    bool ScanRun(TCharSource& source, int32_t stop, uint8_t* out, int32_t outStart, int& token, int32_t& start,
+                 int32_t& end) override;
 
 private:
     TTokenizer& tokenizer_;
@@ -182,6 +193,11 @@ private:
     // One token of the scan: its bytes noted, a resolved context rewound.
     enum class TStep { Interrupted, Again, Write };
     TStep ScanToken(TEdStream& stream, int32_t count);
+    // The tokens up to the current row's end in one call, when the parser offers that and
+    // nothing needs to see single tokens; false when the scan must take one token at a time.
+    bool ScanRowRun(TEdStream& stream, int32_t count, TStep& step);
+    // A scanned token's bytes noted, a resolved context rewound.
+    TStep TakeToken(TEdStream& stream, int32_t count, int32_t start, int32_t end, int token, bool wasInContext);
     // Writes every row the new bytes now cover; true when the scan ended.
     bool WriteCoveredRows(TRestyledRows& rows, bool& wrote);
     bool ResumeCheck();

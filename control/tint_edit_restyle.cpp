@@ -10,8 +10,9 @@
 namespace tintora {
 
 namespace {
-// One idle slice: short enough that typing and scrolling stay smooth between slices.
-constexpr int64_t kSliceMicros = 8000;
+// One idle slice: short enough that a key pressed meanwhile waits at most a few milliseconds
+// (the restyler looks at the clock every few rows and overshoots by well under a millisecond).
+constexpr int64_t kSliceMicros = 4000;
 }  // namespace
 
 void TCustomTintEdit::TTokenRelay::TokenSeen(int tokenValue, int32_t extentStart, int32_t extentEnd) {
@@ -33,6 +34,9 @@ TRestyler& TCustomTintEdit::Restyler() {
 }
 
 void TCustomTintEdit::SyncRestyleParser() {
+    // Without an OnTokenSeen handler nobody looks at single tokens, and the restyler may take a
+    // row's tokens in one call; every run passes here first.
+    restyler_->SetListener(OnTokenSeen ? &tokenRelay_ : nullptr);
     TTintEditParser* p = settings_->HasOption(smoSyntaxHighlight) ? CurrentParser() : nullptr;
     if (p == scannedParser_ && (p != nullptr) == (scanner_ != nullptr)) return;
     restyler_->SetParser(nullptr);

@@ -48,12 +48,18 @@ struct TKeywordNode {
     TStateSet StateUnion;
 };
 
-// True when the two 256-bit sets share a member.
+// One 64-bit word of a 256-bit set, loaded in place.
+inline uint64_t StateSetWord(const TStateSet& s, int i) {
+    uint64_t w;
+    std::memcpy(&w, s.Bytes().data() + 8 * i, sizeof w);
+    return w;
+}
+
+// True when the two 256-bit sets share a member. Word by word: copying both sets whole first
+// makes the compiler spill them through the stack, and this runs several times per token.
 inline bool StateSetsMeet(const TStateSet& a, const TStateSet& b) {
-    uint64_t x[4], y[4];
-    std::memcpy(x, a.Bytes().data(), 32);
-    std::memcpy(y, b.Bytes().data(), 32);
-    return ((x[0] & y[0]) | (x[1] & y[1]) | (x[2] & y[2]) | (x[3] & y[3])) != 0;
+    return ((StateSetWord(a, 0) & StateSetWord(b, 0)) | (StateSetWord(a, 1) & StateSetWord(b, 1)) |
+            (StateSetWord(a, 2) & StateSetWord(b, 2)) | (StateSetWord(a, 3) & StateSetWord(b, 3))) != 0;
 }
 
 // ASCII-only case folding of keyword tables.
@@ -99,6 +105,12 @@ public:
     const TStateSet& ActiveStates() const { return activeStates_; }
     void SetActiveStates(const TStateSet& states) { activeStates_ = states; }
     bool Empty() const { return root_ == nullptr; }
+    // False when no stored word valid in ActiveStates begins with c: a forward match from c is
+    // then bound to fail.
+    bool MayStartWord(uint8_t c, bool caseSensitive) const {
+        const TKeywordNode* node = firstCharIndex_[caseSensitive ? c : KeywordLower(c)];
+        return node && StateSetsMeet(node->StateUnion, activeStates_);
+    }
 
     // Called with each entry's Data when entries are freed.
     std::function<void(intptr_t)> OnReleaseData;

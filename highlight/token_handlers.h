@@ -5,10 +5,21 @@
 
 namespace tintora::handlers {
 
-inline bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
-inline bool IsAlpha(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+inline bool IsDigit(uint8_t c) { return static_cast<uint8_t>(c - '0') <= 9; }
+inline bool IsAlpha(uint8_t c) { return static_cast<uint8_t>((c | 0x20) - 'a') <= 'z' - 'a'; }
 inline bool IsIdentStart(uint8_t c) { return IsAlpha(c) || c == '_'; }
-inline bool IsIdentChar(uint8_t c) { return IsAlpha(c) || IsDigit(c) || c == '_'; }
+
+// Identifier characters as a bitmap: the identifier loop runs once per character of most text.
+struct TIdentChars {
+    uint64_t bits[4] = {};
+    constexpr TIdentChars() {
+        for (int c = 0; c < 256; ++c)
+            if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')
+                bits[c >> 6] |= uint64_t{1} << (c & 63);
+    }
+};
+inline constexpr TIdentChars kIdentChars{};
+inline bool IsIdentChar(uint8_t c) { return (kIdentChars.bits[c >> 6] >> (c & 63)) & 1; }
 
 inline bool IsWebChar(uint8_t c) {
     switch (c) {

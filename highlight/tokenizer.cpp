@@ -97,10 +97,8 @@ void TTokenizer::Pop() {
 namespace {
 // Four word compares; the defaulted == goes through memcmp, which costs a call per token.
 bool SameStates(const TStateSet& a, const TStateSet& b) {
-    uint64_t x[4], y[4];
-    std::memcpy(x, a.Bytes().data(), sizeof x);
-    std::memcpy(y, b.Bytes().data(), sizeof y);
-    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+    return ((StateSetWord(a, 0) ^ StateSetWord(b, 0)) | (StateSetWord(a, 1) ^ StateSetWord(b, 1)) |
+            (StateSetWord(a, 2) ^ StateSetWord(b, 2)) | (StateSetWord(a, 3) ^ StateSetWord(b, 3))) == 0;
 }
 }  // namespace
 
@@ -161,7 +159,7 @@ int TTokenizer::NextToken(TCharSource& source, int32_t& length) {
 }
 
 template <class Source>
-bool TTokenizer::BodyStep(const TTokenElement& body, Source& source, int32_t& length, int& token, bool& custom) {
+[[gnu::always_inline]] inline bool TTokenizer::BodyStep(const TTokenElement& body, Source& source, int32_t& length, int& token, bool& custom) {
     if (body.IsHandler) {
         if (body.Custom) {
             custom = true;
@@ -178,7 +176,7 @@ bool TTokenizer::BodyStep(const TTokenElement& body, Source& source, int32_t& le
 }
 
 template <class Source>
-bool TTokenizer::MatchEnd(const TEndElement& end, Source& source, int32_t& length, int& token) {
+[[gnu::always_inline]] inline bool TTokenizer::MatchEnd(const TEndElement& end, Source& source, int32_t& length, int& token) {
     if (end.IsHandler) {
         if (end.Custom) return CustomParse(end.Handler, token, length, source);
         return handlers::CallStep(end.Handler, source, length);
@@ -203,10 +201,60 @@ bool TTokenizer::MatchEnd(const TEndElement& end, Source& source, int32_t& lengt
     return true;
 }
 
+namespace {
+const std::array<uint64_t, 4> kNoChars{};
+inline bool HasChar(const uint64_t* bits, uint8_t c) { return (bits[c >> 6] >> (c & 63)) & 1; }
+}  // namespace
+
+const uint64_t* TTokenizer::GroupBits(uint16_t id) const {
+    return id < groupBits_.size() ? groupBits_[id].data() : kNoChars.data();
+}
+
+template <class Source>
+bool TTokenizer::RunGroups(const TTokenElement& body, const TEndElement& end, bool checkEnd, Source& source,
+                           int32_t& length, int& token) {
+    // The body loop of RunRecord and RunEntry for the common shape (a group for the body, a
+    // sequence of groups for the end, as comments and directives are), with the two bitmaps
+    // at hand: a comment costs a few instructions a character.
+    const uint64_t* bodyBits = GroupBits(body.Group);
+    const uint64_t* endBits = GroupBits(end.Groups[0]);
+    const bool single = end.Count == 1;
+    uint8_t c = source.Peek();
+    for (;;) {
+        if (checkEnd && HasChar(endBits, c)) {
+            if (single) {
+                if (end.Consume) {
+                    const int32_t pos = source.Position();
+                    source.Next();
+                    length += source.Position() - pos;
+                }
+                return true;
+            }
+            if (MatchEnd(end, source, length, token)) return true;
+        }
+        checkEnd = true;
+        if (!HasChar(bodyBits, c)) return false;
+        // A negated group also accepts the 0 that stands for the end of the text: that step
+        // consumed nothing, and the token stands.
+        if (handlers::Ended(source, c)) return true;
+        handlers::Advance(source, length);
+        c = source.Peek();
+        if (handlers::Ended(source, c)) return true;
+    }
+}
+
 template <class Source>
 bool TTokenizer::RunRecord(const TTokenRecord& record, Source& source, int32_t start, int32_t& length, int& token) {
     const bool hasEnd = record.End.Exists();
     bool checkEnd = record.Body.CheckEndFirst && hasEnd;
+    if (!record.Body.IsHandler && !record.End.IsHandler && record.End.Count > 0) {
+        if (RunGroups(record.Body, record.End, checkEnd, source, length, token)) return true;
+        source.SetPosition(start);
+        length = 1;
+        token = 0;
+        source.Next();
+        return false;
+    }
     const bool whole = record.Body.IsHandler && !record.Body.Custom && record.Body.Handler >= 10 &&
                        record.Body.Handler <= 20;
     for (;;) {
@@ -238,6 +286,11 @@ void TTokenizer::RunEntry(const TStartEntry& entry, Source& source, int32_t star
             token = entry.Token;
             return;
         }
+    } else if (!entry.Body.IsHandler && !entry.End.IsHandler && entry.End.Count > 0) {
+        if (RunGroups(entry.Body, entry.End, entry.Body.CheckEndFirst != 0, source, length, token)) {
+            token = entry.Token;
+            return;
+        }
     } else {
         bool checkEnd = entry.Body.CheckEndFirst;
         for (;;) {
@@ -266,6 +319,11 @@ template <class Source>
 int TTokenizer::Scan(Source& source, int32_t& length) {
     if (lookaheadHold_ && !inContext_) return 0;
     SyncGroups();
+    return ScanOne(source, length);
+}
+
+template <class Source>
+int TTokenizer::ScanOne(Source& source, int32_t& length) {
     const int32_t start = source.Position();
     const uint8_t first = source.Peek();
 
@@ -273,9 +331,17 @@ int TTokenizer::Scan(Source& source, int32_t& length) {
     int token = 0;
     bool extra = false;
     bool stands = false;
-    const TKeywordEntry* keyword = keywords_->MatchForward(source, keywords_->CaseSensitive(), length);
+    // Most characters start no word at all: a look at the trie's first level settles that
+    // without the walk, leaving the source where a failed match leaves it.
+    const TKeywordEntry* keyword = nullptr;
+    if (keywords_->MayStartWord(first, keywords_->CaseSensitive())) {
+        keyword = keywords_->MatchForward(source, keywords_->CaseSensitive(), length);
+    } else {
+        length = 1;
+        source.Next();
+    }
     if (!keyword) {
-        if (TKeywords* table = ExtraTable(); table && !table->Empty()) {
+        if (TKeywords* table = ExtraTable(); table && !table->Empty() && table->MayStartWord(first, extraCaseSensitive_)) {
             source.SetPosition(start);
             keyword = table->MatchForward(source, extraCaseSensitive_, length);
             extra = keyword != nullptr;
@@ -306,7 +372,8 @@ int TTokenizer::Scan(Source& source, int32_t& length) {
         source.SetPosition(start + 1);
         length = 1;
         token = 0;
-    } else if (effect) {
+    } else if (effect && !(effect->KeepStates && effect->StackOps == 0)) {
+        // An effect that keeps the states and touches no stack (most tokens' own) changes nothing.
         ApplyEffect(*effect);
     }
     const bool wasInContext = inContext_;
@@ -327,5 +394,40 @@ int TTokenizer::Scan(Source& source, int32_t& length) {
 
 template int TTokenizer::Scan<TCharSource>(TCharSource&, int32_t&);
 template int TTokenizer::Scan<TCharCursor>(TCharCursor&, int32_t&);
+
+template <class Source>
+void TTokenizer::ScanRunIn(Source& source, int32_t stop, uint8_t* out, int32_t outStart, TTokenExtent& last) {
+    // The tables cannot change under a run: nothing outside the tokenizer is called (no custom
+    // recogniser), so the group bitmaps are brought up to date once.
+    SyncGroups();
+    for (;;) {
+        const int32_t start = source.Position();
+        int32_t length = 0;
+        const int token = lookaheadHold_ && !inContext_ ? 0 : ScanOne(source, length);
+        int32_t end = source.Position();
+        if (end <= start) {
+            end = start + 1;
+            source.SetPosition(end);
+        }
+        if (end >= stop || inContext_) {
+            last = {token, start, end};
+            return;
+        }
+        uint8_t* to = out + (start - outStart);
+        const int32_t n = end - start;
+        // Most tokens are a few characters: one fixed-size store instead of a call (the caller
+        // leaves room for it past stop).
+        if (n <= kRunSlack)
+            std::memset(to, token, kRunSlack);
+        else
+            std::memset(to, token, static_cast<size_t>(n));
+    }
+}
+
+void TTokenizer::ScanRun(TCharSource& source, int32_t stop, uint8_t* out, int32_t outStart, TTokenExtent& last) {
+    if (!source.HasWindow()) return ScanRunIn(source, stop, out, outStart, last);
+    TCharCursor cursor(source);
+    ScanRunIn(cursor, stop, out, outStart, last);
+}
 
 }  // namespace tintora

@@ -97,6 +97,19 @@ public:
     // Scans one token from the source's position: returns its number and sets length. While a
     // look-ahead hold is set outside a context, returns 0 without reading.
     int NextToken(TCharSource& source, int32_t& length);
+    // A run of tokens for a caller that wants only their numbers per character: scans from the
+    // source's position until a token reaches stop or leaves the scan in a context. Every token
+    // before that last one has its number written over its characters in out (out[p - outStart]
+    // for position p), and may write up to kRunSlack bytes past its end; the last token is only
+    // reported, unwritten. Each token covers at least one character, as the restyler takes them.
+    // Only for scans that call out to nobody: with OnCustomParse set, take one token at a time.
+    static constexpr int32_t kRunSlack = 16;
+    struct TTokenExtent {
+        int token = 0;
+        int32_t start = 0;
+        int32_t end = 0;
+    };
+    void ScanRun(TCharSource& source, int32_t stop, uint8_t* out, int32_t outStart, TTokenExtent& last);
     bool IsContinuing() const { return StateSetsMeet(active_, continueStates_); }
     bool IsHolding() const { return lookaheadHold_; }
     bool InContext() const { return inContext_; }
@@ -120,11 +133,20 @@ private:
     template <class Source>
     int Scan(Source& source, int32_t& length);
     template <class Source>
+    int ScanOne(Source& source, int32_t& length);
+    template <class Source>
+    void ScanRunIn(Source& source, int32_t stop, uint8_t* out, int32_t outStart, TTokenExtent& last);
+    template <class Source>
     bool RunRecord(const TTokenRecord& record, Source& source, int32_t start, int32_t& length, int& token);
     template <class Source>
     void RunEntry(const TStartEntry& entry, Source& source, int32_t start, int32_t& length, int& token);
     template <class Source>
     bool BodyStep(const TTokenElement& body, Source& source, int32_t& length, int& token, bool& custom);
+    template <class Source>
+    bool RunGroups(const TTokenElement& body, const TEndElement& end, bool checkEnd, Source& source, int32_t& length,
+                   int& token);
+    // The group's bitmap; an empty one for an identifier past the registered groups.
+    const uint64_t* GroupBits(uint16_t id) const;
     template <class Source>
     bool MatchEnd(const TEndElement& end, Source& source, int32_t& length, int& token);
 

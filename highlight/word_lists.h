@@ -39,8 +39,14 @@ public:
     }
     // The extra keyword table; null while no list is held. It is rebuilt here, on first use
     // after a change, so that a run of added or replaced lists costs linear work.
-    TKeywords* ExtraKeywords() { EnsureBuilt(); return extra_.get(); }
-    const TKeywords* ExtraKeywords() const { EnsureBuilt(); return extra_.get(); }
+    TKeywords* ExtraKeywords() {
+        if (stale_) EnsureBuilt();
+        return extra_.get();
+    }
+    const TKeywords* ExtraKeywords() const {
+        if (stale_) EnsureBuilt();
+        return extra_.get();
+    }
 
     // Int32 list count, then per list: state set, follow specifier (long string), int32 case flag,
     // int32 word count and per word a long string and an int32 token number.

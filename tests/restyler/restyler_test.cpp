@@ -232,9 +232,15 @@ TEST_F(CLanguage, UpToARowStylesThatFarAndTheRestLater) {
 // on from a restart point; with a parser each, slices go on with the parser's own state. With
 // `interleave`, edits also arrive while a slice is paused, so the rescans start from other
 // rows than the whole runs do: the bytes then agree only for a language whose restart tokens
-// reproduce a whole scan, as C's do.
+// reproduce a whole scan, as C's do. With `tokenByToken` the sliced store's restyler has a
+// listener, which makes it take the parser's tokens one at a time while the whole runs take a
+// row's tokens in one call: the two ways must give the same bytes.
+struct TIgnoredTokens final : TRestyleListener {
+    void TokenSeen(int, int32_t, int32_t) override {}
+};
+
 void SlicesMatchWholeRuns(const char* language, const std::string& seedText, const std::string& alphabet,
-                          bool shared, unsigned seed, bool interleave) {
+                          bool shared, unsigned seed, bool interleave, bool tokenByToken = false) {
     TTintEditParser parser, own;
     LoadBuiltinLanguage(parser, *FindBuiltinLanguage(language));
     LoadBuiltinLanguage(own, *FindBuiltinLanguage(language));
@@ -243,6 +249,8 @@ void SlicesMatchWholeRuns(const char* language, const std::string& seedText, con
     TRestyler wholeRun(whole), sliceRun(sliced);
     wholeRun.SetParser(&scanner);
     sliceRun.SetParser(shared ? &scanner : &ownScanner);
+    TIgnoredTokens ignored;
+    if (tokenByToken) sliceRun.SetListener(&ignored);
     whole.Insert(0, seedText);
     sliced.Insert(0, seedText);
     wholeRun.TextLoaded();
@@ -301,6 +309,7 @@ TEST(RestyleSlices, GiveTheBytesOfWholeRunsUnderRandomEditsInC) {
         for (unsigned seed : {1u, 2u, 3u}) {
             SlicesMatchWholeRuns("c", CText(40), "/*\"\\\r ab1;x#", shared, seed, true);
             SlicesMatchWholeRuns("c", CText(40), "/*\"\\\r ab1;x#", shared, seed, false);
+            SlicesMatchWholeRuns("c", CText(40), "/*\"\\\r ab1;x#", shared, seed, false, true);
         }
 }
 
@@ -308,7 +317,10 @@ TEST(RestyleSlices, GiveTheBytesOfWholeRunsUnderRandomEditsInHtml) {
     std::string text;
     for (int i = 0; i < 30; ++i)
         text += "<p class=\"x\">text &amp; more</p>\r<script>\rvar a = 'q'; // c\r</script>\r<!-- c -->\r";
-    for (unsigned seed : {1u, 2u, 3u}) SlicesMatchWholeRuns("html", text, "<>/\"'-!\r ab=;", false, seed, false);
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SlicesMatchWholeRuns("html", text, "<>/\"'-!\r ab=;", false, seed, false);
+        SlicesMatchWholeRuns("html", text, "<>/\"'-!\r ab=;", false, seed, false, true);
+    }
 }
 
 // ---------------------------------------------------------------- parser doubles
