@@ -147,6 +147,13 @@ TRestyledRows TRestyler::RestyleUpTo(int32_t row) {
     return Run(budget);
 }
 
+TRestyledRows TRestyler::RestyleUpTo(int32_t row, int64_t maxMicros) {
+    TBudget budget;
+    budget.limitRow = std::max(row, 0);
+    if (maxMicros > 0) budget.deadlineMicros = NowMicros() + maxMicros;
+    return Run(budget);
+}
+
 TRestyledRows TRestyler::RestyleSlice(int32_t maxRows, int64_t maxMicros) {
     TBudget budget;
     budget.maxRows = std::max(maxRows, 0);

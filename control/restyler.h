@@ -131,6 +131,8 @@ public:
     TRestyledRows Restyle();
     // Until every row up to `row` is up to date; the rest waits for the next run.
     TRestyledRows RestyleUpTo(int32_t row);
+    // The same, but stops at a row boundary after about maxMicros microseconds (0: no limit).
+    TRestyledRows RestyleUpTo(int32_t row, int64_t maxMicros);
     // At most about maxRows rows or maxMicros microseconds (0: no limit on that), then stops at
     // a row boundary; the next run goes on from there.
     TRestyledRows RestyleSlice(int32_t maxRows, int64_t maxMicros);

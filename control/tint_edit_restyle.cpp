@@ -12,6 +12,8 @@ namespace tintora {
 namespace {
 // One idle slice: short enough that typing and scrolling stay smooth between slices.
 constexpr int64_t kSliceMicros = 8000;
+// What a paint or an edit may spend restyling the rows on screen before it shows them.
+constexpr int64_t kScreenMicros = 10000;
 }  // namespace
 
 void TCustomTintEdit::TTokenRelay::TokenSeen(int tokenValue, int32_t extentStart, int32_t extentEnd) {
@@ -70,9 +72,9 @@ void TCustomTintEdit::RestyleForChange() {
         RowsRestyled(r.Restyle());
         return;
     }
-    RowsRestyled(r.RestyleUpTo(scroller_.TopRow() + metrics_.VisibleRows() + 1));
+    RowsRestyled(r.RestyleUpTo(scroller_.TopRow() + metrics_.VisibleRows() + 1, kScreenMicros));
     if (r.Pending()) RowsRestyled(r.RestyleSlice(0, kSliceMicros));
-    if (r.Pending() && !restyleTimer_) {
+    if (restyler_->Pending() && !restyleTimer_) {
         restyleTimer_ = true;
         host_->SetTimer(kRestyleTimer, 0);
     }
@@ -80,8 +82,18 @@ void TCustomTintEdit::RestyleForChange() {
 
 void TCustomTintEdit::RestyleForPaint() {
     if (!RestylePending()) return;
-    // The rows it writes carry the repaint bit, so this paint draws them.
-    restyler_->RestyleUpTo(scroller_.TopRow() + metrics_.VisibleRows() + 1);
+    // The rows it writes carry the repaint bit, so this paint draws them. Rows far beyond
+    // where the idle restyle has got to (a jump to the end of a huge text) are drawn with the
+    // bytes they have and drawn again when the idle slices reach them.
+    if (!host_) {
+        restyler_->RestyleUpTo(scroller_.TopRow() + metrics_.VisibleRows() + 1);
+        return;
+    }
+    restyler_->RestyleUpTo(scroller_.TopRow() + metrics_.VisibleRows() + 1, kScreenMicros);
+    if (restyler_->Pending() && !restyleTimer_) {
+        restyleTimer_ = true;
+        host_->SetTimer(kRestyleTimer, 0);
+    }
 }
 
 void TCustomTintEdit::RestyleIdle() {
