@@ -12,7 +12,9 @@ namespace tintora {
 namespace {
 // One idle slice: short enough that typing and scrolling stay smooth between slices.
 constexpr int64_t kSliceMicros = 8000;
-// What a paint or an edit may spend restyling the rows on screen before it shows them.
+// What a paint or an edit may spend restyling the rows on screen before it shows them, once
+// it has written a screenful of rows (so that a busy machine never leaves a first screen
+// half done).
 constexpr int64_t kScreenMicros = 10000;
 }  // namespace
 
@@ -72,7 +74,8 @@ void TCustomTintEdit::RestyleForChange() {
         RowsRestyled(r.Restyle());
         return;
     }
-    RowsRestyled(r.RestyleUpTo(scroller_.TopRow() + metrics_.VisibleRows() + 1, kScreenMicros));
+    const int32_t bottom = scroller_.TopRow() + metrics_.VisibleRows() + 1;
+    RowsRestyled(r.RestyleUpTo(bottom, kScreenMicros, metrics_.VisibleRows() + 2));
     if (r.Pending()) RowsRestyled(r.RestyleSlice(0, kSliceMicros));
     if (restyler_->Pending() && !restyleTimer_) {
         restyleTimer_ = true;
@@ -89,7 +92,8 @@ void TCustomTintEdit::RestyleForPaint() {
         restyler_->RestyleUpTo(scroller_.TopRow() + metrics_.VisibleRows() + 1);
         return;
     }
-    restyler_->RestyleUpTo(scroller_.TopRow() + metrics_.VisibleRows() + 1, kScreenMicros);
+    const int32_t bottom = scroller_.TopRow() + metrics_.VisibleRows() + 1;
+    restyler_->RestyleUpTo(bottom, kScreenMicros, metrics_.VisibleRows() + 2);
     if (restyler_->Pending() && !restyleTimer_) {
         restyleTimer_ = true;
         host_->SetTimer(kRestyleTimer, 0);
