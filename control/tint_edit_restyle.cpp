@@ -14,8 +14,8 @@ namespace {
 constexpr int64_t kSliceMicros = 8000;
 // What a paint or an edit may spend restyling the rows on screen before it shows them, once
 // it has written a screenful of rows (so that a busy machine never leaves a first screen
-// half done).
-constexpr int64_t kScreenMicros = 10000;
+// half done). One key press may run several changes, each with this budget.
+constexpr int64_t kScreenMicros = 4000;
 }  // namespace
 
 void TCustomTintEdit::TTokenRelay::TokenSeen(int tokenValue, int32_t extentStart, int32_t extentEnd) {
@@ -75,8 +75,8 @@ void TCustomTintEdit::RestyleForChange() {
         return;
     }
     const int32_t bottom = scroller_.TopRow() + metrics_.VisibleRows() + 1;
+    // Whatever the screen did not need waits for the idle slices.
     RowsRestyled(r.RestyleUpTo(bottom, kScreenMicros, metrics_.VisibleRows() + 2));
-    if (r.Pending()) RowsRestyled(r.RestyleSlice(0, kSliceMicros));
     if (restyler_->Pending() && !restyleTimer_) {
         restyleTimer_ = true;
         host_->SetTimer(kRestyleTimer, 0);
