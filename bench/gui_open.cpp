@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <cstdio>
+#include <ctime>
+#include <string>
 #include <optional>
 
 #include "app/form_dialogs.h"
@@ -43,11 +45,32 @@ void Settle(qt::TControlHost& host) {
     host.Snapshot();
 }
 
-double Ms(QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
+// The process's CPU time: on a shared machine the wall time says more about the neighbours.
+double CpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+double cpuStart = 0;
+
+// Wall time since t started, and the CPU time since then in brackets.
+std::string Ms(QElapsedTimer& t) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%9.1f ms (CPU %7.1f ms)", static_cast<double>(t.nsecsElapsed()) / 1e6,
+                  CpuMs() - cpuStart);
+    return buf;
+}
+
+void Restart(QElapsedTimer& t) {
+    t.restart();
+    cpuStart = CpuMs();
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     if (argc != 2) {
         std::fprintf(stderr, "usage: bench_gui_open FILE\n");
         return 2;
@@ -63,26 +86,27 @@ int main(int argc, char** argv) {
 
     QElapsedTimer t;
     t.start();
+    cpuStart = CpuMs();
     form.ffnen1->trigger();
     Settle(host);
-    const double open = Ms(t);
+    const std::string open = Ms(t);
     std::printf("rows %d\n", form.TintEdit1->Lines().Count());
-    std::printf("open to first painted screen  %9.1f ms\n", open);
+    std::printf("open to first painted screen  %s\n", open.c_str());
 
-    t.restart();
+    Restart(t);
     QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
     QApplication::sendEvent(&host, &end);
     Settle(host);
-    std::printf("Ctrl+End                      %9.1f ms\n", Ms(t));
+    std::printf("Ctrl+End                      %s\n", Ms(t).c_str());
 
-    t.restart();
+    Restart(t);
     QScrollBar* bar = host.verticalScrollBar();
     bar->setValue(bar->maximum() / 2);
     Settle(host);
-    std::printf("scroll-bar jump to the middle %9.1f ms\n", Ms(t));
+    std::printf("scroll-bar jump to the middle %s\n", Ms(t).c_str());
 
     // A click into the middle of the screen puts the caret there.
-    t.restart();
+    Restart(t);
     const QPointF p(300, 300);
     QMouseEvent press(QEvent::MouseButtonPress, p, host.viewport()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
@@ -91,12 +115,12 @@ int main(int argc, char** argv) {
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(host.viewport(), &release);
     Settle(host);
-    std::printf("click in the middle           %9.1f ms\n", Ms(t));
+    std::printf("click in the middle           %s\n", Ms(t).c_str());
 
-    t.restart();
+    Restart(t);
     QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
     QApplication::sendEvent(&host, &x);
     Settle(host);
-    std::printf("one typed character           %9.1f ms\n", Ms(t));
+    std::printf("one typed character           %s\n", Ms(t).c_str());
     return 0;
 }

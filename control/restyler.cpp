@@ -160,6 +160,14 @@ TRestyledRows TRestyler::RestyleUpTo(int32_t row) {
     return Run(budget);
 }
 
+TRestyledRows TRestyler::RestyleUpTo(int32_t row, int64_t maxMicros, int32_t minRows) {
+    TBudget budget;
+    budget.limitRow = std::max(row, 0);
+    budget.minRows = minRows;
+    if (maxMicros > 0) budget.deadlineMicros = NowMicros() + maxMicros;
+    return Run(budget);
+}
+
 TRestyledRows TRestyler::RestyleSlice(int32_t maxRows, int64_t maxMicros) {
     TBudget budget;
     budget.maxRows = std::max(maxRows, 0);
@@ -179,6 +187,7 @@ TRestyledRows TRestyler::RestyleAll() {
 
 bool TRestyler::Spent(const TBudget& budget, bool checkClock) const {
     if (budget.maxRows > 0 && rowsDone_ >= budget.maxRows) return true;
+    if (rowsDone_ < budget.minRows) return false;
     return checkClock && budget.deadlineMicros > 0 && NowMicros() >= budget.deadlineMicros;
 }
 

@@ -142,6 +142,9 @@ public:
     TRestyledRows Restyle();
     // Until every row up to `row` is up to date; the rest waits for the next run.
     TRestyledRows RestyleUpTo(int32_t row);
+    // The same, but once it has written at least minRows rows it stops at a row boundary
+    // after about maxMicros microseconds (0: no limit).
+    TRestyledRows RestyleUpTo(int32_t row, int64_t maxMicros, int32_t minRows);
     // At most about maxRows rows or maxMicros microseconds (0: no limit on that), then stops at
     // a row boundary; the next run goes on from there.
     TRestyledRows RestyleSlice(int32_t maxRows, int64_t maxMicros);
@@ -157,6 +160,7 @@ private:
         int32_t maxRows = 0;
         int64_t deadlineMicros = 0;  // steady clock; 0 for none
         int32_t limitRow = -1;       // -1 for none
+        int32_t minRows = 0;         // rows written before the clock counts
     };
     // The scan in progress; kept across slices.
     struct TScan {

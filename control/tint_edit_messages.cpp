@@ -200,7 +200,8 @@ void TCustomTintEdit::LoadText(TStream& stream) {
         editor_->LoadFromStream(stream);
         showBars.Dismiss();
     }
-    store_->InvalidateStyles();
+    // The load's TextLoaded has dropped every row's style bytes already (through the
+    // restyler); a second pass over millions of rows would find nothing left to drop.
     sel_.Reset();
     scroller_.Reset();
     AddChange(ckText | ckSelection | ckView);

@@ -13,6 +13,10 @@ namespace {
 // One idle slice: short enough that a key pressed meanwhile waits at most a few milliseconds
 // (the restyler looks at the clock every few rows and overshoots by well under a millisecond).
 constexpr int64_t kSliceMicros = 4000;
+// What a paint or an edit may spend restyling the rows on screen before it shows them, once
+// it has written a screenful of rows (so that a busy machine never leaves a first screen
+// half done). One key press may run several changes, each with this budget.
+constexpr int64_t kScreenMicros = 4000;
 }  // namespace
 
 void TCustomTintEdit::TTokenRelay::TokenSeen(int tokenValue, int32_t extentStart, int32_t extentEnd) {
@@ -74,9 +78,10 @@ void TCustomTintEdit::RestyleForChange() {
         RowsRestyled(r.Restyle());
         return;
     }
-    RowsRestyled(r.RestyleUpTo(scroller_.TopRow() + metrics_.VisibleRows() + 1));
-    if (r.Pending()) RowsRestyled(r.RestyleSlice(0, kSliceMicros));
-    if (r.Pending() && !restyleTimer_) {
+    const int32_t bottom = scroller_.TopRow() + metrics_.VisibleRows() + 1;
+    // Whatever the screen did not need waits for the idle slices.
+    RowsRestyled(r.RestyleUpTo(bottom, kScreenMicros, metrics_.VisibleRows() + 2));
+    if (restyler_->Pending() && !restyleTimer_) {
         restyleTimer_ = true;
         host_->SetTimer(kRestyleTimer, 0);
     }
@@ -84,8 +89,19 @@ void TCustomTintEdit::RestyleForChange() {
 
 void TCustomTintEdit::RestyleForPaint() {
     if (!RestylePending()) return;
-    // The rows it writes carry the repaint bit, so this paint draws them.
-    restyler_->RestyleUpTo(scroller_.TopRow() + metrics_.VisibleRows() + 1);
+    // The rows it writes carry the repaint bit, so this paint draws them. Rows far beyond
+    // where the idle restyle has got to (a jump to the end of a huge text) are drawn with the
+    // bytes they have and drawn again when the idle slices reach them.
+    if (!host_) {
+        restyler_->RestyleUpTo(scroller_.TopRow() + metrics_.VisibleRows() + 1);
+        return;
+    }
+    const int32_t bottom = scroller_.TopRow() + metrics_.VisibleRows() + 1;
+    restyler_->RestyleUpTo(bottom, kScreenMicros, metrics_.VisibleRows() + 2);
+    if (restyler_->Pending() && !restyleTimer_) {
+        restyleTimer_ = true;
+        host_->SetTimer(kRestyleTimer, 0);
+    }
 }
 
 void TCustomTintEdit::RestyleIdle() {

@@ -85,13 +85,17 @@ void TTextStore::Clear() {
     rowCount_ = 0;
     charCount_ = 0;
     longestRow_ = 0;
+    longestExact_ = true;
     bookmarks_.Clear();
 }
 
 void TTextStore::ResetLongestRow() {
+    // Right after a load the walk over millions of rows would only find the same number.
+    if (longestExact_) return;
     int32_t longest = 0;
     for (TLineNode* r = first_; r; r = r->next) longest = std::max<int32_t>(longest, r->length);
     longestRow_ = longest;
+    longestExact_ = true;
 }
 
 int32_t TTextStore::LogicalLineCount() const {
@@ -105,6 +109,7 @@ TLineNode* TTextStore::Splice(TLineNode* prev, TLineNode* next, int32_t firstInd
                               int32_t firstStart, const char* text, size_t length,
                               TLineNode* heir) {
     lineCache_ = {};
+    longestExact_ = false;
     // Cut the new rows before touching the list, so that a failed allocation leaves it whole.
     TLineNode* head = nullptr;
     TLineNode* tail = nullptr;
@@ -545,6 +550,7 @@ void TTextStore::Delete(int32_t start, int32_t end) {
 TLineNode* TTextStore::SplitRow(TLineNode* row, int32_t at) {
     if (!row || at <= 0 || at >= row->length) return nullptr;
     lineCache_ = {};
+    longestExact_ = false;
     ReserveGroups(2);
     TLineNode* tail = NewRow(row->text + at, static_cast<size_t>(row->length - at));
     if (row->styles) {
@@ -575,6 +581,7 @@ bool TTextStore::JoinWithNext(TLineNode* row) {
     TLineNode* next = row ? row->next : nullptr;
     if (!next || row->EndsInCR() || row->length + next->length > kMaxRowLength) return false;
     lineCache_ = {};
+    longestExact_ = false;
     const size_t joined = static_cast<size_t>(row->length) + next->length;
     if (joined > row->capacity) {
         auto* buf = static_cast<char*>(std::malloc(joined + 1));

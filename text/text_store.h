@@ -220,6 +220,9 @@ private:
     int32_t rowCount_ = 0;
     int32_t charCount_ = 0;
     int32_t longestRow_ = 1;
+    // The counter is the longest row's length, not only a bound: a load or a recount made it,
+    // and no row has shrunk or gone since (rows that grow keep it up to date).
+    bool longestExact_ = false;
     std::unique_ptr<TUndoStack> undo_;
     std::array<uint16_t, kBookmarkCount> bookmarkColumns_{};
     TCustomBookmarks bookmarks_;

@@ -13,6 +13,7 @@
 #include "parser/settings.h"
 #include "parser/tintedit_parser.h"
 #include "platform/fake_host.h"
+#include "platform/keys.h"
 #include "platform/recording_surface.h"
 
 namespace tintora::testing {
@@ -110,6 +111,30 @@ TEST_F(ColourTest, ABigTextShowsItsFirstScreenAndIsRestyledInIdleSlices) {
     EXPECT_FALSE(edit.RestylePending());
     EXPECT_EQ(host.Timers().count(TCustomTintEdit::kRestyleTimer), 0u);
     EXPECT_FALSE(RowStyles(rows - 2).empty());
+}
+
+// A jump to the end of a huge text does not wait for the restyle of everything before it:
+// the screen there is painted at once, the idle slices go on from where they were, and the
+// bytes they leave are exactly those of a full restyle.
+TEST_F(ColourTest, AJumpToTheEndOfAHugeTextPaintsWithoutTheWholeRestyle) {
+    std::string text;
+    for (int i = 0; i < 1000000; ++i) text += i % 50 == 7 ? "/* a\r\n" : i % 50 == 9 ? "b */\r\n" : "v = 1;\r\n";
+    SetText(text);
+    const int32_t rows = edit.Store().RowCount();
+    edit.KeyDown(keys::VK_END, keys::scCtrl);
+    TRecordingSurface surface{TSize{640, 480}};
+    edit.Paint(surface, TRect{0, 0, 640, 480});
+    EXPECT_GT(edit.TopRow(), rows - 100);
+    // Far too many rows for one paint: the restyle is still under way behind the screen.
+    ASSERT_TRUE(edit.RestylePending());
+    EXPECT_TRUE(edit.Store().RowAt(rows - 200)->styles == nullptr);
+    EXPECT_EQ(host.Timers().count(TCustomTintEdit::kRestyleTimer), 1u);
+    for (int i = 0; i < 1000000 && edit.RestylePending(); ++i) edit.Timer(TCustomTintEdit::kRestyleTimer);
+    ASSERT_FALSE(edit.RestylePending());
+    const auto sliced = AllBytes();
+    EXPECT_FALSE(sliced.back().empty());
+    edit.RestyleAll();
+    EXPECT_TRUE(sliced == AllBytes());
 }
 
 TEST_F(ColourTest, TokensAreReportedToOnTokenSeen) {

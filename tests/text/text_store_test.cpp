@@ -6,9 +6,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <random>
 #include <string>
+#include <thread>
+#if __has_include(<sys/stat.h>)
+#include <sys/stat.h>
+#endif
 
 #include "base/exceptions.h"
 #include "fake_view.h"
@@ -542,6 +547,93 @@ TEST(TextStore, LargeInputsStraddlingReadBlocksLoadAsTheReferenceRuleSays) {
     EXPECT_TRUE(RowsAreSound(store));
 }
 
+// Reads a file through its own file stream and changes the file on disk after the first read
+// (cut short, cut to nothing, or grown); it keeps every byte it handed out.
+class ChangingFileStream final : public TStream {
+public:
+    enum class Change { Shrink, Empty, Grow };
+    ChangingFileStream(const std::string& path, Change change) : file_(path, TFileStream::OpenRead), path_(path), change_(change) {}
+    size_t Read(void* buffer, size_t count) override {
+        const size_t got = file_.Read(buffer, count);
+        delivered.append(static_cast<const char*>(buffer), got);
+        if (reads_++ == 0) {
+            firstRead = got;
+            if (change_ == Change::Grow) {
+                std::FILE* f = std::fopen(path_.c_str(), "ab");
+                for (int i = 0; i < 50000; ++i) std::fprintf(f, "appended %d\n", i);
+                std::fclose(f);
+            } else {
+                const auto size = std::filesystem::file_size(path_);
+                std::filesystem::resize_file(path_, change_ == Change::Empty ? 0 : size - size / 3);
+            }
+        }
+        return got;
+    }
+    size_t Write(const void*, size_t) override { return 0; }
+    int64_t Seek(int64_t, SeekOrigin) override { return static_cast<int64_t>(delivered.size()); }
+
+    std::string delivered;
+    size_t firstRead = 0;
+
+private:
+    TFileStream file_;
+    std::string path_;
+    Change change_;
+    int reads_ = 0;
+};
+
+// A file that shrinks or grows while it is read loads as exactly the bytes the reads gave: a
+// whole, sound text, never rows of a size the file claimed at the start.
+TEST(TextStore, FileChangingWhileItIsReadLoadsWhatWasRead) {
+    using Change = ChangingFileStream::Change;
+    const std::string name = ::testing::TempDir() + "tintora_changing_file.txt";
+    for (Change change : {Change::Shrink, Change::Empty, Change::Grow}) {
+        {
+            std::FILE* f = std::fopen(name.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            for (int i = 0; i < 300000; ++i) std::fprintf(f, "row %d\tof the file\r\n", i);
+            std::fclose(f);
+        }
+        TTextStore store;
+        store.Insert(0, "old text");
+        ChangingFileStream stream(name, change);
+        store.LoadFromStream(stream);
+        EXPECT_GT(stream.delivered.size(), 0u);
+        if (change == Change::Grow) EXPECT_NE(stream.delivered.find("appended 49999\n"), std::string::npos);
+        else EXPECT_EQ(stream.delivered.size(), std::max<uintmax_t>(std::filesystem::file_size(name), stream.firstRead));
+        EXPECT_EQ(store.Text(), test::ReferenceNormalise(stream.delivered));
+        EXPECT_TRUE(RowsAreSound(store));
+    }
+    std::remove(name.c_str());
+}
+
+#if __has_include(<sys/stat.h>)
+// A pipe has no size at all: the load reads it to its end, in whatever pieces it comes.
+TEST(TextStore, FifoLoadsToItsEnd) {
+    const std::string name = ::testing::TempDir() + "tintora_load_fifo";
+    std::remove(name.c_str());
+    ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
+    std::string bytes;
+    for (int i = 0; i < 100000; ++i) bytes += "piped line " + std::to_string(i) + (i % 7 ? "\n" : "\r\n");
+    std::thread writer([&] {
+        std::FILE* f = std::fopen(name.c_str(), "wb");
+        if (!f) return;
+        for (size_t at = 0; at < bytes.size();) {
+            const size_t piece = std::min<size_t>(bytes.size() - at, 1 + at % 4093);
+            std::fwrite(bytes.data() + at, 1, piece, f);
+            std::fflush(f);
+            at += piece;
+        }
+        std::fclose(f);
+    });
+    TTextStore store;
+    store.LoadFromFile(name);
+    writer.join();
+    EXPECT_EQ(store.Text(), test::ReferenceNormalise(bytes));
+    EXPECT_TRUE(RowsAreSound(store));
+    std::remove(name.c_str());
+}
+#endif
 
 }  // namespace
 }  // namespace tintora
