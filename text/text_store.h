@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "base/stream.h"
+#include "base/text_encoding.h"
 #include "text/custom_bookmarks.h"
 #include "text/line_node.h"
 #include "text/undo_stack.h"
@@ -124,6 +125,11 @@ public:
     // Row and column count from 1; so do line and character of the result.
     TLinePos RowToLine(int32_t row, int32_t column);
 
+    // How rows are cut: in UTF-8 mode no row ends inside a sequence. Rows already cut stay
+    // as they are; re-laying them out is the view's business.
+    TTextEncoding Encoding() const { return encoding_; }
+    void SetEncoding(TTextEncoding encoding) { encoding_ = encoding; }
+
     // --- loading and saving in the store's own formats
     // Replaces the text by the stream's bytes (from its position to its end), normalised.
     // Raises ETintEdit "Not enough memory for operation" when memory or 32-bit offsets run out.
@@ -220,6 +226,7 @@ private:
     int32_t rowCount_ = 0;
     int32_t charCount_ = 0;
     int32_t longestRow_ = 1;
+    TTextEncoding encoding_ = TTextEncoding::Windows1252;
     std::unique_ptr<TUndoStack> undo_;
     std::array<uint16_t, kBookmarkCount> bookmarkColumns_{};
     TCustomBookmarks bookmarks_;
