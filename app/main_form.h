@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/form_dialogs.h"
+#include "base/text_encoding.h"
 #include "app/language_selection.h"
 #include "languages/builtin_languages.h"
 
