@@ -86,7 +86,7 @@ int Run(const std::vector<std::string>& argsIn) {
     return 0;
 }
 
-static Registrar reg{{"export", "export --format html|rtf [--lang L | --parser FILE] [--encoding utf-8|windows-1252|auto] IN [-o OUT]", &Run}};
+static Registrar reg{{"export", "export --format html|rtf [--lang L | --parser FILE] IN [-o OUT] [--encoding utf-8|windows-1252|auto]", &Run}};
 
 }  // namespace
 }  // namespace tintora::tool

@@ -31,7 +31,7 @@ int Run(const std::vector<std::string>& argsIn) {
     return 0;
 }
 
-Registrar reg{{"stats", "stats [--encoding utf-8|windows-1252|auto] IN", &Run}};
+Registrar reg{{"stats", "stats IN [--encoding utf-8|windows-1252|auto]", &Run}};
 
 }  // namespace
 }  // namespace tintora::tool

@@ -49,7 +49,7 @@ int Run(const std::vector<std::string>& argsIn) {
     return 0;
 }
 
-static Registrar reg{{"tokens", "tokens [--lang L | --parser FILE] [--encoding utf-8|windows-1252|auto] IN", &Run}};
+static Registrar reg{{"tokens", "tokens [--lang L | --parser FILE] IN [--encoding utf-8|windows-1252|auto]", &Run}};
 
 }  // namespace
 }  // namespace tintora::tool
