@@ -161,7 +161,32 @@ void TDisplayRow::ExpandUtf8(const TRowText& row, const TTabStops& stops, const 
     // Text() keeps one byte per column for the code that looks for blanks: ASCII as it is, a
     // blank for a tab, and a stand-in for every other character's cells.
     constexpr char kOtherCell = 'x';
+    const auto reserve = static_cast<size_t>(row.length) + 8;
+    text_.reserve(reserve);
+    chars_.reserve(reserve);
+    styles_.reserve(reserve);
+    toIndex_.reserve(reserve + 1);
     for (int32_t i = 0; i < row.length;) {
+        int32_t j = i;
+        while (j < row.length && row.chars[j] >= 0x20 && row.chars[j] < 0x80) ++j;
+        if (j > i) {
+            // A run of printable ASCII, the bulk of most text: a byte a cell, copied in one go.
+            const auto n = static_cast<size_t>(j - i);
+            const auto col = static_cast<int32_t>(text_.size());
+            text_.append(reinterpret_cast<const char*>(row.chars + i), n);
+            chars_.append(row.chars + i, row.chars + j);
+            if (styles)
+                styles_.insert(styles_.end(), styles + i, styles + j);
+            else
+                styles_.insert(styles_.end(), n, 0);
+            tabBlank_.insert(tabBlank_.end(), n, false);
+            for (int32_t k = i; k < j; ++k) {
+                toColumn_[k] = col + (k - i);
+                toIndex_.push_back(k);
+            }
+            i = j;
+            continue;
+        }
         const TCharCell cell = Utf8Cell(row, i);
         const uint8_t style = styles ? styles[i] : 0;
         const int32_t col = static_cast<int32_t>(text_.size());

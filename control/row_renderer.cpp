@@ -49,13 +49,18 @@ bool StartsLine(const TLineNode* row) { return !row || !row->prev || row->prev->
 // blank.
 void Utf8Part(const std::u32string& cells, int32_t col, int32_t count, int32_t cell, std::string& text,
               std::vector<int32_t>& advances) {
+    text.reserve(static_cast<size_t>(count));
+    advances.reserve(static_cast<size_t>(count));
     for (int32_t c = col; c < col + count; ++c) {
         const char32_t cp = cells[static_cast<size_t>(c)];
-        if (cp == 0 && c > col) {
+        if (cp < 0x80 && cp != 0) {
+            text.push_back(cp < 0x20 ? ' ' : static_cast<char>(cp));
+        } else if (cp == 0 && c > col) {
             advances.back() += cell;
             continue;
+        } else {
+            utf8::Append(text, cp == 0 ? U' ' : cp);
         }
-        utf8::Append(text, cp < 0x20 ? U' ' : cp);
         advances.push_back(cell);
     }
 }
