@@ -12,6 +12,7 @@
 #include "platform/fake_host.h"
 #include "platform/keys.h"
 #include "platform/recording_surface.h"
+#include "text/text_store.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TMemoryStream first;
     edit.SaveToStream(first);
     const std::string loaded(first.Data().begin(), first.Data().end());
-    const std::string text = edit.Text();
+    // The stored bytes, as the caret's offsets count them (a line break is one CR).
+    const std::string text = edit.Store().GetText(0, edit.Store().CharCount(), TLineBreak::Stored);
 
     TRecordingSurface surface{TSize{320, 200}};
     edit.Paint(surface, TRect{0, 0, 320, 200});
