@@ -28,6 +28,7 @@
 #include "app/options_dialog.h"
 #include "app/replace_dialog.h"
 #include "app/status_panel.h"
+#include "control/encoding_detection.h"
 #include "base/exceptions.h"
 #include "control/edit_messages.h"
 #include "control/tint_edit.h"
@@ -274,6 +275,20 @@ void TForm1::CreateMenus() {
     Steuerzeichenzeigen1 = AddItem(Ansicht1, "Steuerzeichenzeigen1", QStringLiteral("Steuerzeichen zeigen"),
                                    QKeySequence(), &TForm1::Steuerzeichenzeigen1Click);
     Steuerzeichenzeigen1->setCheckable(true);
+    separator(Ansicht1, "N6");
+    auto* encodingGroup = new QActionGroup(this);
+    KodierungWindows1252 = AddItem(Ansicht1, "KodierungWindows1252", QStringLiteral("Kodierung: Windows-1252"),
+                                   QKeySequence(), nullptr);
+    KodierungUTF8 = AddItem(Ansicht1, "KodierungUTF8", QStringLiteral("Kodierung: UTF-8"), QKeySequence(), nullptr);
+    for (QAction* a : {KodierungWindows1252, KodierungUTF8}) {
+        a->setCheckable(true);
+        encodingGroup->addAction(a);
+    }
+    KodierungWindows1252->setChecked(true);
+    connect(KodierungWindows1252, &QAction::triggered, this,
+            [this] { Guard([&] { SetDocumentEncoding(TTextEncoding::Windows1252); }); });
+    connect(KodierungUTF8, &QAction::triggered, this,
+            [this] { Guard([&] { SetDocumentEncoding(TTextEncoding::Utf8); }); });
 
     Extras1 = bar->addMenu(QStringLiteral("Extras"));
     Extras1->setObjectName(QStringLiteral("Extras1"));
@@ -314,7 +329,18 @@ void TForm1::CreateStatusBar() {
         bar->addWidget(panel, i == 2 ? 1 : 0);
         StatusPanels[i] = panel;
     }
+    EncodingPanel = new TStatusPanel(90, false, bar);
+    EncodingPanel->setObjectName(QStringLiteral("StatusPanelKodierung"));
+    EncodingPanel->setText(QStringLiteral("Windows-1252"));
+    bar->addPermanentWidget(EncodingPanel);
     bar->installEventFilter(this);
+}
+
+void TForm1::SetDocumentEncoding(TTextEncoding encoding) {
+    TintEdit1->SetEncoding(encoding);
+    const bool utf8 = TintEdit1->Encoding() == TTextEncoding::Utf8;
+    (utf8 ? KodierungUTF8 : KodierungWindows1252)->setChecked(true);
+    EncodingPanel->setText(utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252"));
 }
 
 void TForm1::SetStatus(int panel, const QString& text) { StatusPanels[panel]->setText(text); }
@@ -525,6 +551,8 @@ TLoadResult TForm1::LoadDatei(const QString& path) {
         TintEdit1->SetWordWrap(wordWrap);
         return TLoadResult::Failed;
     }
+    // The file's bytes decide how they are read; nothing of it is remembered.
+    Guard([&] { SetDocumentEncoding(DetectStoredEncoding(TintEdit1->Store())); });
     SetStatus(2, path);
     fileName_ = path;
     setWindowTitle(QFileInfo(path).fileName() + kTitleSuffix);
@@ -622,6 +650,7 @@ void TForm1::syntax(QAction* item, int tag) {
 void TForm1::Neu1Click() {
     if (!AskSaveChanges()) return;
     TintEdit1->Clear();
+    SetDocumentEncoding(TTextEncoding::Windows1252);
     TintEdit1->SetSelLineStyle(lsLF);
     fileName_.clear();
     SetStatus(2, QString());

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/form_dialogs.h"
+#include "base/text_encoding.h"
 #include "app/language_selection.h"
 #include "languages/builtin_languages.h"
 
@@ -159,6 +160,10 @@ public:
     QAction* Lschen2 = nullptr;
     QAction* Allesauswhlen1 = nullptr;
     std::array<TStatusPanel*, 3> StatusPanels{};
+    // The document's encoding: the Ansicht radio pair and its own status panel.
+    QAction* KodierungWindows1252 = nullptr;
+    QAction* KodierungUTF8 = nullptr;
+    TStatusPanel* EncodingPanel = nullptr;
     Tabout* about = nullptr;
     TErsetzen* Ersetzen = nullptr;
     TSuchen* Suchen = nullptr;
@@ -176,6 +181,8 @@ private:
     void CreateControl();
     void CreateMenus();
     void CreateStatusBar();
+    // Reads the open document in the encoding (never converting) and shows it.
+    void SetDocumentEncoding(TTextEncoding encoding);
     QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key,
                      void (TForm1::*handler)());
     void FormCreate();

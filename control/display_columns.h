@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text_encoding.h"
+
 namespace tintora {
 
 // The 32 tab columns of a settings block.
@@ -33,6 +35,10 @@ struct TRowText {
     int32_t length = 0;     // characters, the trailing CR included
     bool hasTab = false;    // row flag 4
     bool moreRows = false;  // another row follows this one
+    // UTF-8: a valid sequence is one character of one or two cells, any other byte one cell.
+    TTextEncoding encoding = TTextEncoding::Windows1252;
+
+    bool Utf8() const { return encoding == TTextEncoding::Utf8; }
 
     bool EndsInCR() const { return length > 0 && chars[length - 1] == 13; }
 };
@@ -45,11 +51,22 @@ int32_t ColumnToChar(const TRowText& row, const TTabStops& stops, int32_t column
 // Number of display columns of the row without its line end.
 int32_t DisplayLength(const TRowText& row, const TTabStops& stops);
 
-// The caret's steps over characters within a row's bytes.
+// The caret's steps over characters within a row's bytes: a UTF-8 sequence is one step.
+int32_t NextUtf8Index(const TRowText& row, int32_t index);
+int32_t PrevUtf8Index(const TRowText& row, int32_t index);
 inline int32_t NextCharIndex(const TRowText& row, int32_t index) {
-    return index < row.length ? index + 1 : row.length;
+    if (index >= row.length) return row.length;
+    return row.Utf8() && row.chars[index] >= 0x80 ? NextUtf8Index(row, index) : index + 1;
 }
-inline int32_t PrevCharIndex(const TRowText& /*row*/, int32_t index) { return index > 0 ? index - 1 : 0; }
+inline int32_t PrevCharIndex(const TRowText& row, int32_t index) {
+    if (index <= 0) return 0;
+    return row.Utf8() ? PrevUtf8Index(row, index) : index - 1;
+}
+// The start of the character holding byte `index` (the index itself in Windows-1252), so that
+// no position handed in from outside leaves the caret inside a sequence.
+int32_t CharStartIndex(const TRowText& row, int32_t index);
+// Whether the character at `index` is a multi-byte UTF-8 one (a word character in UTF-8 mode).
+bool IsMultiByteAt(const TRowText& row, int32_t index);
 
 // A row expanded for drawing: tabs replaced by blanks up to their stops, with the maps between
 // source indexes and display columns. The buffers are kept and grow as rows need.
@@ -67,6 +84,10 @@ public:
     int32_t IndexAt(int32_t column) const;
     // Whether display column c is a blank standing for a tab.
     bool IsTabBlank(int32_t column) const;
+    // UTF-8 mode: the character each display column shows (the second column of a wide
+    // character holds 0, an invalid byte U+FFFD); empty in Windows-1252 mode, where Text() is
+    // what is drawn.
+    const std::u32string& Chars() const { return chars_; }
 
 private:
     std::string text_;
@@ -74,6 +95,9 @@ private:
     std::vector<int32_t> toColumn_;
     std::vector<int32_t> toIndex_;
     std::vector<bool> tabBlank_;
+    std::u32string chars_;
+
+    void ExpandUtf8(const TRowText& row, const TTabStops& stops, const uint8_t* styles);
 };
 
 // The text of the TabColumns property: one-based columns separated by blanks or semicolons.

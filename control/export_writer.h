@@ -6,10 +6,12 @@
 // byte is its token, mapped through the settings' token-to-style table to a style record.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "base/text_encoding.h"
 #include "platform/graphics_types.h"
 
 namespace tintora {
@@ -26,6 +28,8 @@ struct TExportDocument {
     std::string fontName;
     int32_t fontSize = 10;  // points
     uint8_t charset = 0;
+    // How the bytes are read: a UTF-8 document is written as its characters.
+    TTextEncoding encoding = TTextEncoding::Windows1252;
     // Resolves a system colour index to an RGB colour; the platform's defaults when empty.
     std::function<TColor(int)> sysColor;
 };
@@ -71,6 +75,14 @@ void ForEachRow(TTextStore& store, int32_t start, int32_t end, Fn&& fn);
 // a row without style bytes is one run with token -1.
 template <class Fn>
 void ForEachRun(const TLineNode* row, int32_t from, int32_t to, Fn&& fn);
+
+// Appends the bytes: in Windows-1252 each through its escape; in UTF-8 a byte below 128
+// through its escape, a sequence (or an invalid byte, as U+FFFD) through `character`.
+void AppendCharacters(std::string& out, const char* s, size_t n, TTextEncoding encoding,
+                      const std::array<std::string, 256>& escapes, std::string (*character)(char32_t));
+// A run [i, j) of a UTF-8 row moved onto character boundaries: from where the last run ended
+// (`done`) up to the end of the sequence holding its last byte, within `to`.
+void Utf8RunBounds(const TLineNode* row, int32_t to, int32_t done, int32_t& i, int32_t& j);
 
 }  // namespace export_detail
 }  // namespace tintora

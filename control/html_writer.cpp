@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/stream.h"
+#include "base/utf8.h"
 #include "control/export_writer.h"
 #include "parser/settings.h"
 #include "text/text_store.h"
@@ -39,6 +40,9 @@ void AppendEscaped(std::string& out, const char* s, size_t n) {
     for (size_t i = 0; i < n; ++i) out += escapes[static_cast<unsigned char>(s[i])];
 }
 
+// A character of a UTF-8 document: its own bytes, the page declaring the charset.
+std::string Utf8Character(char32_t cp) { return utf8::Encode(cp); }
+
 std::string Escaped(const std::string& s) {
     std::string out;
     AppendEscaped(out, s.data(), s.size());
@@ -68,6 +72,8 @@ public:
         // "<" cannot end the element early.
         o += "<TITLE>" + Escaped(document_.fileName) + "</TITLE>\r\n";
         o += "<META NAME=\"Date\" CONTENT=\"" + Escaped(document_.date) + "\">\r\n";
+        if (document_.encoding == TTextEncoding::Utf8)
+            o += "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\r\n";
         o += "</HEAD>\r\n";
         o += "<BODY TEXT=\"" + Hex(Foreground(0)) + "\" BGCOLOR=\"" + Hex(Background(0)) + "\">\r\n";
         o += "<PRE>";
@@ -76,9 +82,14 @@ public:
 
     void Row(const TLineNode* row, int32_t from, int32_t to, bool lineGoesOn) {
         std::string& o = out_.Text();
+        int32_t done = from;
         export_detail::ForEachRun(row, from, to, [&](int token, int32_t i, int32_t j) {
+            if (document_.encoding == TTextEncoding::Utf8) export_detail::Utf8RunBounds(row, to, done, i, j);
+            if (i >= j) return;
             if (token >= 0) Attributes(settings_.GetTokenStyle(token));
-            AppendEscaped(o, row->text + i, static_cast<size_t>(j - i));
+            export_detail::AppendCharacters(o, row->text + i, static_cast<size_t>(j - i), document_.encoding,
+                                            Escapes(), &Utf8Character);
+            done = j;
         });
         // A row that a long or wrapped line was split into goes on in the next row; a break
         // there would show a line the file does not have.

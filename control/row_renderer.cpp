@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
 #include "parser/settings.h"
 #include "platform/glyphs.h"
 #include "text/text_store.h"
@@ -45,10 +46,32 @@ int32_t FirstLineNumber(TTextStore& store, TLineNode* top, int32_t topRow) {
 // A row starts a logical line when it is the first one or the row before it ends in CR.
 bool StartsLine(const TLineNode* row) { return !row || !row->prev || row->prev->EndsInCR(); }
 
+// The characters of display columns [col, col + count) as UTF-8, one advance per character: a
+// wide character gets the cells it covers, the second cell of one cut off at the run's start a
+// blank.
+void Utf8Part(const std::u32string& cells, int32_t col, int32_t count, int32_t cell, std::string& text,
+              std::vector<int32_t>& advances) {
+    text.reserve(static_cast<size_t>(count));
+    advances.reserve(static_cast<size_t>(count));
+    for (int32_t c = col; c < col + count; ++c) {
+        const char32_t cp = cells[static_cast<size_t>(c)];
+        if (cp < 0x80 && cp != 0) {
+            text.push_back(cp < 0x20 ? ' ' : static_cast<char>(cp));
+        } else if (cp == 0 && c > col) {
+            advances.back() += cell;
+            continue;
+        } else {
+            utf8::Append(text, cp == 0 ? U' ' : cp);
+        }
+        advances.push_back(cell);
+    }
+}
+
 }  // namespace
 
-TRowText RowTextOf(const TLineNode* row) {
+TRowText RowTextOf(const TLineNode* row, TTextEncoding encoding) {
     TRowText r;
+    r.encoding = encoding;
     if (!row) return r;
     r.chars = reinterpret_cast<const uint8_t*>(row->text);
     r.length = row->length;
@@ -168,7 +191,7 @@ void TRowRenderer::RenderPrintRow(TSurface& surface, const TSM_Settings& setting
 }
 
 void TRowRenderer::Row(const TPass& pass, TLineNode* row, int32_t rowStart, int32_t y) {
-    display_.Expand(RowTextOf(row), TabStopsOf(pass.settings), pass.highlight ? row->styles : nullptr);
+    display_.Expand(RowTextOf(row, pass.view.encoding), TabStopsOf(pass.settings), pass.highlight ? row->styles : nullptr);
     const std::vector<uint8_t>& styles = display_.Styles();
     const int32_t textEnd = std::min(pass.endCol, display_.Length() - (row->EndsInCR() ? 1 : 0));
     const int32_t rowEnd = rowStart + row->length;
@@ -221,8 +244,10 @@ void TRowRenderer::Run(const TPass& pass, TLineNode* row, int32_t& x, int32_t& c
     UseColours(surface, fore, back, pass.transparent ? TBkMode::Transparent : TBkMode::Opaque);
     runStarts_.push_back(TRunStart{col, x, font});
 
-    const bool fixed = pass.metrics.FixedPitch();
-    const int32_t advance = pass.metrics.Advance();
+    // UTF-8 rows stand on the cell grid whatever the font: a column is a cell.
+    const bool utf8 = !display_.Chars().empty();
+    const bool fixed = pass.metrics.FixedPitch() || utf8;
+    const int32_t advance = pass.metrics.FixedPitch() ? pass.metrics.Advance() : pass.metrics.CellWidth();
     auto widthOf = [&](int32_t count) {
         return surface.TextExtent(std::string_view(&text[static_cast<size_t>(col)], static_cast<size_t>(count)))
             .Width;
@@ -240,7 +265,12 @@ void TRowRenderer::Run(const TPass& pass, TLineNode* row, int32_t& x, int32_t& c
     std::string_view part(&text[static_cast<size_t>(col)], static_cast<size_t>(count));
     TRect clip{x, rowY_, std::min(x + width, pass.right), rowY_ + pass.metrics.RowHeight()};
     const uint32_t options = pass.transparent ? ETO_CLIPPED : ETO_OPAQUE | ETO_CLIPPED;
-    if (fixed) {
+    if (utf8) {
+        std::string chars;
+        std::vector<int32_t> advances;
+        Utf8Part(display_.Chars(), col, count, advance, chars, advances);
+        surface.ExtTextOutUtf8(x, rowY_, options, &clip, chars, advances.data());
+    } else if (fixed) {
         std::vector<int32_t> advances(static_cast<size_t>(count), advance);
         surface.ExtTextOut(x, rowY_, options, &clip, part, advances.data());
     } else {
@@ -407,6 +437,7 @@ int32_t TRowRenderer::XOfColumn(const TPass& pass, int32_t col) {
     if (col < pass.view.leftColumn) return -1;
     if (pass.metrics.FixedPitch() || runStarts_.empty())
         return pass.left + (col - pass.view.leftColumn) * pass.metrics.Advance();
+    if (!display_.Chars().empty()) return pass.left + (col - pass.view.leftColumn) * pass.metrics.CellWidth();
     // The run holding col, measured in its own font from its start.
     auto it = std::upper_bound(runStarts_.begin(), runStarts_.end(), col,
                                [](int32_t c, const TRunStart& r) { return c < r.col; });

@@ -80,13 +80,15 @@ struct TRenderView {
     bool monoPrint = false;       // a printer page in black on white
     bool readOnlyColors = false;  // a read-only control with its grey colouring switched on
     TRowDecorations* decorations = nullptr;
+    // How the bytes are read as characters.
+    TTextEncoding encoding = TTextEncoding::Windows1252;
     // Turns the system colour values into real ones (for the inverted glyph colours).
     TColor (*resolve)(TColor, const void*) = nullptr;
     const void* resolveContext = nullptr;
 };
 
 // The characters of a stored row as the column helpers see them.
-TRowText RowTextOf(const TLineNode* row);
+TRowText RowTextOf(const TLineNode* row, TTextEncoding encoding = TTextEncoding::Windows1252);
 // The tab stops and the base font (no style) of a settings block.
 TTabStops TabStopsOf(const TSM_Settings& settings);
 TLogFont BaseFontOf(const TSM_Settings& settings);

@@ -41,6 +41,15 @@ void AppendEscaped(std::string& out, const char* s, size_t n) {
     for (size_t i = 0; i < n; ++i) out += escapes[static_cast<unsigned char>(s[i])];
 }
 
+// A character outside ASCII as \u with its signed 16-bit value and "?" for readers without
+// Unicode; past U+FFFF as its two surrogates.
+std::string UnicodeEscape(char32_t cp) {
+    auto one = [](uint32_t unit) { return "\\u" + std::to_string(static_cast<int16_t>(unit)) + "?"; };
+    if (cp < 0x10000) return one(cp);
+    const uint32_t v = cp - 0x10000;
+    return one(0xD800 + (v >> 10)) + one(0xDC00 + (v & 0x3FF));
+}
+
 constexpr int kTableSize = 256;
 
 class TRtfWriter {
@@ -65,9 +74,14 @@ public:
 
     void Row(const TLineNode* row, int32_t from, int32_t to) {
         std::string& o = out_.Text();
+        int32_t done = from;
         export_detail::ForEachRun(row, from, to, [&](int token, int32_t i, int32_t j) {
+            if (document_.encoding == TTextEncoding::Utf8) export_detail::Utf8RunBounds(row, to, done, i, j);
+            if (i >= j) return;
             if (token >= 0) Attributes(settings_.GetTokenStyle(token));
-            AppendEscaped(o, row->text + i, static_cast<size_t>(j - i));
+            export_detail::AppendCharacters(o, row->text + i, static_cast<size_t>(j - i), document_.encoding,
+                                            Escapes(), &UnicodeEscape);
+            done = j;
         });
         o += "\r\n";
         out_.FlushIfFull();

@@ -65,7 +65,7 @@ int32_t TCustomTintEdit::RowOfOffset(int32_t offset) {
 int32_t TCustomTintEdit::ColumnOfOffset(int32_t offset) {
     if (store_->Empty() || AfterFinalBreak(*store_, offset)) return 0;
     TRowPos pos = store_->FindRow(offset);
-    return CharToColumn(RowTextOf(pos.row), TabStops(), offset - pos.start);
+    return CharToColumn(RowTextOf(pos.row, encoding_), TabStops(), offset - pos.start);
 }
 
 int32_t TCustomTintEdit::OffsetOfColumn(int32_t row, int32_t column) {
@@ -74,7 +74,7 @@ int32_t TCustomTintEdit::OffsetOfColumn(int32_t row, int32_t column) {
     if (row < 0) row = 0;
     TLineNode* node = store_->RowAt(row);
     int32_t start = store_->RowStart(row);
-    return start + ColumnToChar(RowTextOf(node), TabStops(), column);
+    return start + ColumnToChar(RowTextOf(node, encoding_), TabStops(), column);
 }
 
 int32_t TCustomTintEdit::NextTabStop(int32_t column) { return tintora::NextTabStop(TabStops(), column); }
@@ -393,6 +393,13 @@ void TCustomTintEdit::SetFont(const TLogFont& font) {
 void TCustomTintEdit::SetEncoding(TTextEncoding encoding) {
     if (encoding_ == encoding) return;
     encoding_ = encoding;
+    // The bytes stay; rows are cut again where a cut would now split a sequence, and the
+    // caret moves off any sequence it stands inside.
+    store_->SetEncoding(encoding);
+    store_->ResetLongestRow();
+    if (settings_->WordWrap() || wrapLaidOut_ || store_->LongestRow() >= kMaxRowLength - 3) Rewrap(-1, -1);
+    Relayout(false);
+    SelectRange(sel_.Anchor(), sel_.Caret());
     InvalidateAll();
 }
 

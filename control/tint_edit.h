@@ -418,6 +418,8 @@ public:
     void Resize(int32_t width, int32_t height) override;
     bool KeyDown(uint16_t key, keys::TShiftState shift) override;
     void KeyPress(uint8_t ch) override;
+    // In UTF-8 mode a character outside ASCII is typed as its UTF-8 bytes.
+    void CharInput(char32_t ch, uint8_t ansi) override;
     void KeyUp(uint16_t key, keys::TShiftState shift) override;
     uint32_t DlgCode() override;
     void MouseDown(keys::TMouseButton button, keys::TShiftState shift, int32_t x, int32_t y) override;
@@ -590,6 +592,11 @@ private:
     void SelectRow(int32_t row);
     bool CharStartsWord(uint8_t c) const;
     bool CharIsInWord(uint8_t c) const;
+    // The word tests at an offset: in UTF-8 mode a multi-byte character is a word character.
+    bool WordStartsAtOffset(int32_t offset);
+    bool InWordAtOffset(int32_t offset);
+    // The start of the character holding the offset: a caret never stands inside a sequence.
+    int32_t CharStartOffset(int32_t offset);
     // Double-click word selection around the caret, within its row.
     void SelectWordAtCaret();
 
@@ -618,7 +625,8 @@ private:
 
     // ---- typed characters, tab to column, block indent (tint_edit_typing.cpp)
     void TypeCharacter(uint8_t ch);
-    void InsertTyped(uint8_t ch);
+    // A sequence, when given, is typed in place of ch (its first byte).
+    void InsertTyped(uint8_t ch, std::string_view sequence = {});
     // -1: no auto indent for a line break at the caret; else the indent in display columns.
     int32_t AutoIndentAt(int32_t caret);
     int32_t LeadingColumns(int32_t row);
@@ -662,6 +670,8 @@ private:
     TLResult DoCut();
     TLResult DoPaste();
     TClipboard* ActiveClipboard() const;
+    // The clipboard text a paste takes, in the document's encoding.
+    std::optional<std::string> PasteData(TClipboard& clip, TSourceTypes types) const;
 
     // ---- search (tint_edit_search.cpp)
     TLResult DoFind(uint8_t flags, const char* text);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/exceptions.h"
+#include "base/utf8.h"
 #include "control/tint_edit.h"
 #include "platform/clipboard.h"
 #include "text/text_editor.h"
@@ -53,6 +54,21 @@ std::string PasteBlock(const std::string& block, int64_t keptChars) {
 }
 }  // namespace
 
+std::optional<std::string> TCustomTintEdit::PasteData(TClipboard& clip, TSourceTypes types) const {
+    // Plain text in the document's own encoding, converted from the other one when it is all
+    // the clipboard has; else the HTML block as it stands.
+    const bool utf8Mode = encoding_ == TTextEncoding::Utf8;
+    const TClipFormat own = utf8Mode ? TClipFormat::UnicodeText : TClipFormat::Text;
+    if (types & (utf8Mode ? stUnicodeText : stText)) return clip.GetText(own);
+    if (types & (utf8Mode ? stText : stUnicodeText)) {
+        std::optional<std::string> other = clip.GetText(utf8Mode ? TClipFormat::Text : TClipFormat::UnicodeText);
+        if (other) *other = utf8Mode ? utf8::Cp1252ToUtf8(*other) : utf8::Utf8ToCp1252(*other);
+        return other;
+    }
+    if (!(types & stHTML)) return std::nullopt;
+    return clip.GetText(TClipFormat::Html);
+}
+
 TClipboard* TCustomTintEdit::ActiveClipboard() const {
     if (clipboard_) return clipboard_;
     return host_ ? host_->Clipboard() : nullptr;
@@ -65,8 +81,13 @@ TLResult TCustomTintEdit::DoCopy() {
     // Copying nothing leaves the clipboard as it is rather than emptying it.
     if (a == b) return 0;
     std::vector<std::pair<TClipFormat, std::string>> items;
-    if (clipCopyFormats_ & smTEXT)
-        items.emplace_back(TClipFormat::Text, store_->GetText(a, b, TLineBreak::CRLF));
+    if (clipCopyFormats_ & smTEXT) {
+        // A UTF-8 document's text goes as characters; a byte that is no character goes as U+FFFD.
+        if (encoding_ == TTextEncoding::Utf8)
+            items.emplace_back(TClipFormat::UnicodeText, utf8::Sanitized(store_->GetText(a, b, TLineBreak::CRLF)));
+        else
+            items.emplace_back(TClipFormat::Text, store_->GetText(a, b, TLineBreak::CRLF));
+    }
     if ((clipCopyFormats_ & smRTF) && rtfWriter_) items.emplace_back(TClipFormat::Rtf, rtfWriter_(a, b));
     if (items.empty()) return 0;
     clip->SetData(items);
@@ -90,13 +111,14 @@ TLResult TCustomTintEdit::DoPaste() {
     TSourceTypes types = 0;
     if (clip->HasFormat(TClipFormat::Html)) types |= stHTML;
     if (clip->HasFormat(TClipFormat::Text)) types |= stText;
+    if (clip->HasFormat(TClipFormat::UnicodeText)) types |= stUnicodeText;
     if (!types) return 0;
     types |= stFromClipboard;
     if (OnDataDrop) OnDataDrop(*this, types);
-    if (!(types & (stText | stHTML))) return 0;
+    if (!(types & (stText | stUnicodeText | stHTML))) return 0;
     std::optional<std::string> data;
     try {
-        data = clip->GetText(types & stText ? TClipFormat::Text : TClipFormat::Html);
+        data = PasteData(*clip, types);
     } catch (const std::bad_alloc&) {
         throw ETintEdit("Cannot alloc memory for buffer!!");
     }
@@ -104,7 +126,7 @@ TLResult TCustomTintEdit::DoPaste() {
     std::string text = PasteBlock(*data, int64_t{store_->CharCount()} - (sel_.End() - sel_.Start()));
     if (text.empty()) return 0;
     // The filter trims an HTML block; plain text taken while HTML is also offered stays whole.
-    if (types & stHTML && !(types & stText)) text = FilterHtml(text, types);
+    if (types & stHTML && !(types & (stText | stUnicodeText))) text = FilterHtml(text, types);
 
     {
         const bool wasOn = redraw_;

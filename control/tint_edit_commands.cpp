@@ -185,7 +185,7 @@ int32_t TCustomTintEdit::NextCharOffset(int32_t offset) {
     const int32_t length = store_->CharCount();
     if (offset >= length) return length;
     TRowPos pos = store_->FindRow(offset);
-    return pos.start + NextCharIndex(RowTextOf(pos.row), offset - pos.start);
+    return pos.start + NextCharIndex(RowTextOf(pos.row, encoding_), offset - pos.start);
 }
 
 int32_t TCustomTintEdit::PrevCharOffset(int32_t offset) {
@@ -193,7 +193,7 @@ int32_t TCustomTintEdit::PrevCharOffset(int32_t offset) {
     offset = std::min(offset, store_->CharCount());
     // The row holding the character before the offset: across a row end this is the row above.
     TRowPos pos = store_->FindRow(offset - 1);
-    return pos.start + PrevCharIndex(RowTextOf(pos.row), offset - pos.start);
+    return pos.start + PrevCharIndex(RowTextOf(pos.row, encoding_), offset - pos.start);
 }
 
 uint8_t TCustomTintEdit::CharAtOffset(int32_t offset) {
@@ -207,7 +207,7 @@ int32_t TCustomTintEdit::WordLeftOf(int32_t offset) {
     int32_t p = PrevCharOffset(offset);
     while (p > 0) {
         const int32_t before = PrevCharOffset(p);
-        if (CharStartsWord(CharAtOffset(p)) && !CharIsInWord(CharAtOffset(before))) return p;
+        if (WordStartsAtOffset(p) && !InWordAtOffset(before)) return p;
         p = before;
     }
     return 0;
@@ -216,8 +216,8 @@ int32_t TCustomTintEdit::WordLeftOf(int32_t offset) {
 int32_t TCustomTintEdit::WordRightOf(int32_t offset) {
     const int32_t length = store_->CharCount();
     int32_t p = offset;
-    while (p < length && CharIsInWord(CharAtOffset(p))) p = NextCharOffset(p);
-    while (p < length && !CharStartsWord(CharAtOffset(p))) p = NextCharOffset(p);
+    while (p < length && InWordAtOffset(p)) p = NextCharOffset(p);
+    while (p < length && !WordStartsAtOffset(p)) p = NextCharOffset(p);
     // No word after the caret: it stays.
     return p < length ? p : offset;
 }

@@ -25,6 +25,7 @@ void TCustomTintEdit::WriteDocument(TStream& stream, TSaveFormat format, int32_t
     // The rows of the range carry the styles of the text as it is now.
     if (RestylePending() && !store_->Empty()) restyler_->RestyleUpTo(store_->FindRow(end).index);
     TExportDocument document = ExportDocumentOf(*settings_);
+    document.encoding = encoding_;
     document.fileName = title_;
     document.date = ShortDate();
     if (THostWindow* host = host_) document.sysColor = [host](int index) { return host->SysColor(index); };

@@ -28,11 +28,13 @@ TPoint TCustomTintEdit::PosFromChar(int32_t offset) {
     if (row >= topRow && row <= topRow + metrics_.VisibleRows()) p.Y = metrics_.RowToY(row, topRow);
     int32_t column = ColumnOfOffset(offset);
     p.X = column < leftColumn ? -1 : metrics_.ColumnToX(column, leftColumn);
-    if (!metrics_.FixedPitch() && column >= leftColumn && !store_->Empty()) {
+    // UTF-8 rows stand on the cell grid (as the renderer draws them) whatever the font.
+    const bool measured = !metrics_.FixedPitch() && encoding_ != TTextEncoding::Utf8;
+    if (measured && column >= leftColumn && !store_->Empty()) {
         // Proportional fonts: measure the row's display text up to the column.
         TRowPos pos = store_->FindRow(offset);
         TDisplayRow d;
-        d.Expand(RowTextOf(pos.row), TabStops());
+        d.Expand(RowTextOf(pos.row, encoding_), TabStops());
         std::string part = d.Text().substr(static_cast<size_t>(leftColumn),
                                            static_cast<size_t>(std::max(0, column - leftColumn)));
         if (host_) {
@@ -53,10 +55,10 @@ int32_t TCustomTintEdit::CharFromPos(int32_t x, int32_t y) {
     // The column whose left half holds x; the right half gives the next column.
     const int32_t leftColumn = scroller_.LeftColumn();
     int32_t column = metrics_.XToColumn(x, leftColumn);
-    if (!metrics_.FixedPitch() && host_) {
+    if (!metrics_.FixedPitch() && encoding_ != TTextEncoding::Utf8 && host_) {
         const int32_t rel = x - TextLeftEdge();
         TDisplayRow d;
-        d.Expand(RowTextOf(store_->RowAt(row)), TabStops());
+        d.Expand(RowTextOf(store_->RowAt(row), encoding_), TabStops());
         TSurface& s = host_->MeasureSurface();
         s.SetFont(Font());
         int32_t px = 0;

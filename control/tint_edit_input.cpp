@@ -2,6 +2,7 @@
 // timers and drops, and the recovery after an event failed half way.
 #include <algorithm>
 
+#include "base/utf8.h"
 #include "control/tint_edit.h"
 #include "parser/settings.h"
 #include "text/text_editor.h"
@@ -88,6 +89,33 @@ void TCustomTintEdit::KeyPress(uint8_t ch) {
     if (ch == 0) return;
     Operate([&] {
         TypeCharacter(ch);
+        ScrollCaretIntoView();
+        UpdateScrollBars();
+        Invalidate();
+    });
+}
+
+void TCustomTintEdit::CharInput(char32_t ch, uint8_t ansi) {
+    if (encoding_ != TTextEncoding::Utf8) {
+        TControlEvents::CharInput(ch, ansi);
+        return;
+    }
+    if (ch < 0x80) {
+        if (ch != 0 && ch != 127) KeyPress(static_cast<uint8_t>(ch));
+        return;
+    }
+    if (!host_ || !host_->Enabled()) return;
+    // The handler sees the character's Windows-1252 byte, or "?"; setting it to 0 drops it.
+    uint8_t key = ansi != 0 ? ansi : '?';
+    if (OnKeyPress) OnKeyPress(*this, key);
+    if (keyConsumed_) {
+        keyConsumed_ = false;
+        return;
+    }
+    if (key == 0 || readOnly_) return;
+    const std::string bytes = utf8::Encode(ch);
+    Operate([&] {
+        InsertTyped(static_cast<uint8_t>(bytes[0]), bytes);
         ScrollCaretIntoView();
         UpdateScrollBars();
         Invalidate();

@@ -340,6 +340,8 @@ TLResult TCustomTintEdit::DoTextStore(TWParam wParam, TLParam lParam) {
     // the control that made it cannot pull the text from under this one.
     std::shared_ptr<TTextStore> keep = other->weak_from_this().lock();
     store_ = other;
+    // The rows of a shared text are cut for its encoding: the view reads them the same way.
+    encoding_ = other->Encoding();
     editor_->SetStore(*other);
     storeRef_ = std::move(keep);
     sel_.Set(0, 0, 0);

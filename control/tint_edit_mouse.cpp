@@ -228,7 +228,7 @@ void TCustomTintEdit::NoteClickColumn(int32_t x) {
     sel_.SetDesiredColumn(column);
     constexpr int32_t kLastVirtualColumn = 2047;
     const int32_t rowEnd = pos.row->length - (pos.row->EndsInCR() ? 1 : 0);
-    if (column > DisplayLength(RowTextOf(pos.row), TabStops()) && sel_.Caret() - pos.start == rowEnd)
+    if (column > DisplayLength(RowTextOf(pos.row, encoding_), TabStops()) && sel_.Caret() - pos.start == rowEnd)
         sel_.SetPastEnd(std::min(column, kLastVirtualColumn));
 }
 
@@ -268,7 +268,7 @@ bool TCustomTintEdit::OverMarginLine(int32_t x, int32_t y) {
     // Only past the end of the row's text, so that text near the line can still be clicked.
     int32_t row = RowFromY(y);
     if (store_->Empty() || row < 0 || row >= store_->RowCount()) return true;
-    return column > DisplayLength(RowTextOf(store_->RowAt(row)), TabStops());
+    return column > DisplayLength(RowTextOf(store_->RowAt(row), encoding_), TabStops());
 }
 
 void TCustomTintEdit::DoubleClick(keys::TMouseButton button, keys::TShiftState shift, int32_t x, int32_t y) {

@@ -29,6 +29,7 @@ TRenderView TCustomTintEdit::RenderViewNow() const {
     view.selEnd = sel_.End();
     view.enabled = !host_ || host_->Enabled();
     view.readOnlyColors = readOnly_ && readOnlyColors_;
+    view.encoding = encoding_;
     view.decorations = const_cast<TDecorationRelay*>(&decorationRelay_);
     view.resolve = [](TColor c, const void* edit) { return static_cast<const TCustomTintEdit*>(edit)->Resolve(c); };
     view.resolveContext = this;

@@ -26,6 +26,8 @@ TLResult TCustomTintEdit::DoSelection(TWParam wParam, TSelectionPair* pair) {
         a = 0;
         c = length;
     }
+    a = CharStartOffset(a);
+    c = CharStartOffset(c);
     if (oldStart != oldEnd || showFocusLine_) MarkSelectionRows(oldStart, oldEnd);
     bool changed = sel_.Set(a, c, length);
     if (!HasOption(smoCaretAfterEOL)) {
@@ -74,14 +76,41 @@ bool TCustomTintEdit::CharIsInWord(uint8_t c) const {
     return CharStartsWord(c) || (c >= '0' && c <= '9') || c == '\'' || c == '-';
 }
 
+int32_t TCustomTintEdit::CharStartOffset(int32_t offset) {
+    if (encoding_ != TTextEncoding::Utf8 || offset <= 0 || offset >= store_->CharCount()) return offset;
+    // Rows never split a sequence, so the row holding the offset holds its character's start.
+    TRowPos pos = store_->FindRow(offset);
+    return pos.start + CharStartIndex(RowTextOf(pos.row, encoding_), offset - pos.start);
+}
+
+bool TCustomTintEdit::WordStartsAtOffset(int32_t offset) {
+    const uint8_t c = CharAtOffset(offset);
+    if (encoding_ == TTextEncoding::Utf8 && c >= 0x80 && offset < store_->CharCount()) {
+        TRowPos pos = store_->FindRow(offset);
+        if (IsMultiByteAt(RowTextOf(pos.row, encoding_), offset - pos.start)) return true;
+    }
+    return CharStartsWord(c);
+}
+
+bool TCustomTintEdit::InWordAtOffset(int32_t offset) {
+    const uint8_t c = CharAtOffset(offset);
+    if (encoding_ == TTextEncoding::Utf8 && c >= 0x80 && offset < store_->CharCount()) {
+        TRowPos pos = store_->FindRow(offset);
+        if (IsMultiByteAt(RowTextOf(pos.row, encoding_), offset - pos.start)) return true;
+    }
+    return CharIsInWord(c);
+}
+
 void TCustomTintEdit::SelectWordAtCaret() {
     if (store_->Empty()) return;
     TRowPos pos = store_->FindRow(sel_.Caret());
     if (!pos.row) return;
-    TRowText row = RowTextOf(pos.row);
+    TRowText row = RowTextOf(pos.row, encoding_);
     int32_t end = row.EndsInCR() ? row.length - 1 : row.length;
     int32_t at = std::min(sel_.Caret() - pos.start, end);
-    auto inWord = [&](int32_t i) { return i >= 0 && i < end && CharIsInWord(row.chars[i]); };
+    auto inWord = [&](int32_t i) {
+        return i >= 0 && i < end && (IsMultiByteAt(row, i) || CharIsInWord(row.chars[i]));
+    };
     auto runStart = [&](int32_t i) {
         while (i > 0 && inWord(PrevCharIndex(row, i))) i = PrevCharIndex(row, i);
         return i;
@@ -91,7 +120,7 @@ void TCustomTintEdit::SelectWordAtCaret() {
         return i;
     };
     int32_t wordStart = -1, wordEnd = -1;
-    if (inWord(at) && !inWord(at - 1)) {
+    if (inWord(at) && (at == 0 || !inWord(PrevCharIndex(row, at)))) {
         wordStart = at;
         wordEnd = runEnd(at);
     } else {

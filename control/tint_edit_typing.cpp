@@ -47,7 +47,7 @@ void TCustomTintEdit::TypeCharacter(uint8_t ch) {
     InsertTyped(ch);
 }
 
-void TCustomTintEdit::InsertTyped(uint8_t ch) {
+void TCustomTintEdit::InsertTyped(uint8_t ch, std::string_view sequence) {
     editor_->OpenGroup(kGroupTyping);
     TRollback close([&] { editor_->CloseGroup(kGroupTyping); });
     AddChange(ckSelection | ckText);
@@ -60,8 +60,8 @@ void TCustomTintEdit::InsertTyped(uint8_t ch) {
         TSelectionPair pair{caret, NextCharOffset(caret)};
         Perform(SMM_SELECTION, SMP_SET | SMP_NOREPAINT, reinterpret_cast<TLParam>(&pair));
     }
-    const char text[2] = {static_cast<char>(ch), 0};
-    Perform(SMM_REPLACESEL, indent >= 0 ? SMP_NOREPAINT : 0, reinterpret_cast<TLParam>(text));
+    const std::string text = sequence.empty() ? std::string(1, static_cast<char>(ch)) : std::string(sequence);
+    Perform(SMM_REPLACESEL, indent >= 0 ? SMP_NOREPAINT : 0, reinterpret_cast<TLParam>(text.c_str()));
     if (indent < 0) return;
     if (indent == 0) {
         // An unindented break takes the indent of the nearest row above that has text.
@@ -133,8 +133,8 @@ void TCustomTintEdit::TabToColumn(bool align) {
     int32_t target = NextTabStop(start);
     for (int32_t r = RowOfOffset(caret) - 1; align && r >= 0; --r) {
         TDisplayRow display;
-        display.Expand(RowTextOf(store_->RowAt(r)), TabStops());
-        const int32_t length = DisplayLength(RowTextOf(store_->RowAt(r)), TabStops());
+        display.Expand(RowTextOf(store_->RowAt(r), encoding_), TabStops());
+        const int32_t length = DisplayLength(RowTextOf(store_->RowAt(r), encoding_), TabStops());
         if (length <= start) continue;
         // The next word after the start column there: past the rest of its word and the blanks.
         const std::string& text = display.Text();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/utf8.h"
 #include "control/tint_edit.h"
 #include "control/word_wrapper.h"
 #include "parser/settings.h"
@@ -25,7 +26,21 @@ TWrapParams TCustomTintEdit::WrapParams() {
     if (!p.wordWrap) p.wrapWidth = INT32_MAX;
     const TTabStops stops = TabStops();
     p.nextTabStop = [stops](int32_t column) { return tintora::NextTabStop(stops, column); };
-    if (!metrics_.FixedPitch() && host_) {
+    p.encoding = encoding_;
+    if (encoding_ == TTextEncoding::Utf8) {
+        // The cell grid, as UTF-8 rows are drawn: one or two cells a character.
+        const int32_t cell = metrics_.CellWidth();
+        p.measure = [cell](const char* text, int32_t count) {
+            const auto* bytes = reinterpret_cast<const uint8_t*>(text);
+            int32_t cells = 0;
+            for (int32_t i = 0; i < count;) {
+                const utf8::TDecoded d = utf8::Decode(bytes + i, static_cast<size_t>(count - i));
+                cells += utf8::CellWidth(d.cp);
+                i += d.length;
+            }
+            return cells * cell;
+        };
+    } else if (!metrics_.FixedPitch() && host_) {
         TSurface* surface = &host_->MeasureSurface();
         surface->SetFont(Font());
         p.measure = [surface](const char* text, int32_t count) {

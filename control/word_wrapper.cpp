@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "base/utf8.h"
+
 namespace tintora {
 
 namespace {
@@ -94,7 +96,14 @@ int32_t WrapBreak(std::string_view line, int32_t start, const TWrapParams& param
         brk = params.wordStart ? params.wordStart(line, end) : BuiltInWordStart(line, start, end);
         if (brk <= start || brk > n) brk = end;
     }
-    return std::clamp(brk, start + 1, rowEnd);
+    brk = std::clamp(brk, start + 1, rowEnd);
+    if (params.encoding == TTextEncoding::Utf8 && brk < n) {
+        // A break after the first bytes of a sequence moves before them, as the store cuts rows.
+        const auto* bytes = reinterpret_cast<const uint8_t*>(line.data());
+        const int32_t at = start + static_cast<int32_t>(utf8::CutBefore(bytes + start, static_cast<size_t>(brk - start)));
+        brk = at > start ? at : start + utf8::SequenceLength(bytes + start, static_cast<size_t>(n - start));
+    }
+    return brk;
 }
 
 namespace {

@@ -27,6 +27,8 @@ struct TWrapParams {
     std::function<int32_t(int32_t column)> nextTabStop;
     // Replaces the built-in rule: the start of the word at `pos` in `line` (the break).
     std::function<int32_t(std::string_view line, int32_t pos)> wordStart;
+    // UTF-8: a break never falls inside a sequence.
+    TTextEncoding encoding = TTextEncoding::Windows1252;
 };
 
 struct TWrapResult {

@@ -11,7 +11,9 @@ namespace tintora {
 
 // Formats by their registered names. Plain text is bytes in Windows-1252; RTF and HTML are the
 // documents as the export writers make them (bytes, HTML in UTF-8 as the "HTML Format" wants).
-enum class TClipFormat : uint8_t { Text, Rtf, Html };
+// UnicodeText is plain text in UTF-8 (a UTF-8 document's copies and pastes); on the system
+// clipboard it is the same text as Text, read and written without the code page.
+enum class TClipFormat : uint8_t { Text, Rtf, Html, UnicodeText };
 
 inline constexpr std::string_view CF_RTF_NAME = "Rich Text Format";
 inline constexpr std::string_view CF_HTML_NAME = "HTML Format";

@@ -40,6 +40,12 @@ public:
     virtual bool KeyDown(uint16_t key, keys::TShiftState shift) = 0;
     // A typed character in Windows-1252 (Enter is 13, Tab 9, Escape 27, Backspace 8).
     virtual void KeyPress(uint8_t ch) = 0;
+    // A typed character as Unicode, with its Windows-1252 byte (0 when it has none); the host
+    // sends typed text this way. A control that reads its text as Windows-1252 takes the byte.
+    virtual void CharInput(char32_t ch, uint8_t ansi) {
+        (void)ch;
+        if (ansi != 0 && ansi != 127) KeyPress(ansi);
+    }
     virtual void KeyUp(uint16_t key, keys::TShiftState shift) = 0;
     virtual uint32_t DlgCode() = 0;
 

@@ -56,6 +56,9 @@ bool TGuardedEvents::KeyDown(uint16_t key, keys::TShiftState shift) {
 void TGuardedEvents::KeyPress(uint8_t ch) {
     guard_.Run([&] { control_.KeyPress(ch); });
 }
+void TGuardedEvents::CharInput(char32_t ch, uint8_t ansi) {
+    guard_.Run([&] { control_.CharInput(ch, ansi); });
+}
 void TGuardedEvents::KeyUp(uint16_t key, keys::TShiftState shift) {
     guard_.Run([&] { control_.KeyUp(key, shift); });
 }

@@ -78,6 +78,7 @@ public:
     void Resize(int32_t width, int32_t height) override;
     bool KeyDown(uint16_t key, keys::TShiftState shift) override;
     void KeyPress(uint8_t ch) override;
+    void CharInput(char32_t ch, uint8_t ansi) override;
     void KeyUp(uint16_t key, keys::TShiftState shift) override;
     uint32_t DlgCode() override;
     void MouseDown(keys::TMouseButton button, keys::TShiftState shift, int32_t x, int32_t y) override;

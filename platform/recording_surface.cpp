@@ -114,6 +114,15 @@ void TRecordingSurface::ExtTextOut(int32_t x, int32_t y, uint32_t options, const
     calls_.push_back(std::move(c));
 }
 
+void TRecordingSurface::ExtTextOutUtf8(int32_t x, int32_t y, uint32_t options, const TRect* rect,
+                                       std::string_view text, const int32_t* advances) {
+    size_t characters = 0;
+    for (char b : text) characters += (static_cast<uint8_t>(b) & 0xC0) != 0x80;
+    ExtTextOut(x, y, options, rect, text);
+    calls_.back().Utf8 = true;
+    if (advances) calls_.back().Advances.assign(advances, advances + characters);
+}
+
 void TRecordingSurface::FillRect(const TRect& rect, TColor color) {
     TDrawCall c = Stamp(TDrawKind::FillRect);
     c.Rect = rect;

@@ -34,6 +34,7 @@ struct TDrawCall {
     uint32_t Options = 0;
     std::string Text;
     std::vector<int32_t> Advances;  // empty when the call gave none
+    bool Utf8 = false;              // Text is UTF-8, with one advance per character
     TLogFont Font;
     TColor TextColor = clBlack;
     TColor BkColor = clWhite;
@@ -67,6 +68,8 @@ public:
     void SetBkMode(TBkMode mode) override;
     void ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* rect, std::string_view text,
                     const int32_t* advances = nullptr) override;
+    void ExtTextOutUtf8(int32_t x, int32_t y, uint32_t options, const TRect* rect, std::string_view text,
+                        const int32_t* advances) override;
     void FillRect(const TRect& rect, TColor color) override;
     void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const TPen& pen) override;
     void DrawImage(int32_t x, int32_t y, const TImage& image, TImageMode mode = TImageMode::Copy,

@@ -59,6 +59,11 @@ public:
     virtual void ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* rect, std::string_view text,
                             const int32_t* advances = nullptr) = 0;
     void TextOut(int32_t x, int32_t y, std::string_view text) { ExtTextOut(x, y, 0, nullptr, text); }
+    // The same for text in UTF-8 (valid sequences only): `advances` holds one advance per
+    // character, not per byte. A surface that draws no Unicode shows the characters of
+    // Windows-1252 as such and "?" for the others.
+    virtual void ExtTextOutUtf8(int32_t x, int32_t y, uint32_t options, const TRect* rect, std::string_view text,
+                                const int32_t* advances);
 
     virtual void FillRect(const TRect& rect, TColor color) = 0;
     // A line from (x1, y1) up to but not including (x2, y2).

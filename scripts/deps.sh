@@ -2,8 +2,8 @@
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev googletest libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-liberation qt6-translations-l10n desktop-file-utils unrtf python3
-          poppler-utils "$@")
+          libbenchmark-dev fonts-liberation fonts-wqy-microhei qt6-translations-l10n desktop-file-utils unrtf
+          python3 poppler-utils "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

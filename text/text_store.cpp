@@ -1,5 +1,6 @@
 // The document's text as a doubly linked list of rows: row allocation, lookup and editing.
 #include "text/text_store.h"
+#include "text/row_cut.h"
 
 #include <algorithm>
 #include <climits>
@@ -119,7 +120,7 @@ TLineNode* TTextStore::Splice(TLineNode* prev, TLineNode* next, int32_t firstInd
         bool continuation = prev && !prev->EndsInCR();
         size_t pos = 0;
         while (pos < length) {
-            size_t take = std::min<size_t>(length - pos, kMaxRowLength);
+            size_t take = RowCutLength(text + pos, length - pos, encoding_);
             if (const void* cr = std::memchr(text + pos, kCR, take))
                 take = static_cast<size_t>(static_cast<const char*>(cr) - (text + pos)) + 1;
             TLineNode* row = NewRow(text + pos, take);

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "base/stream.h"
+#include "base/text_encoding.h"
 #include "text/custom_bookmarks.h"
 #include "text/line_node.h"
 #include "text/undo_stack.h"
@@ -123,6 +124,11 @@ public:
     int32_t IndexToColumn(const TLineNode* row, int32_t index) const;
     // Row and column count from 1; so do line and character of the result.
     TLinePos RowToLine(int32_t row, int32_t column);
+
+    // How rows are cut: in UTF-8 mode no row ends inside a sequence. Rows already cut stay
+    // as they are; re-laying them out is the view's business.
+    TTextEncoding Encoding() const { return encoding_; }
+    void SetEncoding(TTextEncoding encoding) { encoding_ = encoding; }
 
     // --- loading and saving in the store's own formats
     // Replaces the text by the stream's bytes (from its position to its end), normalised.
@@ -223,6 +229,7 @@ private:
     // The counter is the longest row's length, not only a bound: a load or a recount made it,
     // and no row has shrunk or gone since (rows that grow keep it up to date).
     bool longestExact_ = false;
+    TTextEncoding encoding_ = TTextEncoding::Windows1252;
     std::unique_ptr<TUndoStack> undo_;
     std::array<uint16_t, kBookmarkCount> bookmarkColumns_{};
     TCustomBookmarks bookmarks_;

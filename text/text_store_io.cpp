@@ -19,6 +19,7 @@
 #include "base/format.h"
 #include "text/text_normaliser.h"
 #include "text/text_store.h"
+#include "text/row_cut.h"
 #include "text/text_view.h"
 
 namespace tintora {
@@ -208,7 +209,18 @@ void TTextStore::LoadBytes(const char* in, size_t size, TLoadState& st) {
         st.length += static_cast<int32_t>(run);
         i += run;
         if (st.length == kMaxRowLength) {
+            // The first bytes of a sequence the cut would split go on in the next row.
+            const size_t keep = RowCutLength(st.text, kMaxRowLength + size_t{1}, encoding_);
+            const size_t carried = static_cast<size_t>(st.length) - keep;
+            char tail[4];
+            std::memcpy(tail, st.text + keep, carried);
+            st.length = static_cast<int32_t>(keep);
             FinishLoadedRow(st);
+            if (carried > 0) {
+                StartLoadedRow(st);
+                std::memcpy(st.text, tail, carried);
+                st.length = static_cast<int32_t>(carried);
+            }
             continue;
         }
         if (i >= size) break;

@@ -48,12 +48,14 @@ int Run(const std::vector<std::string>& argsIn) {
     if (format != "html" && format != "rtf") throw UsageError("unknown format: " + format);
     const bool toFile = TakeOption(args, "-o", output);
     ParserChoice choice = TakeParserChoice(args);
+    const std::optional<TTextEncoding> encoding = TakeEncoding(args);
     if (args.size() != 1) throw UsageError("export needs one input file");
     const std::string& input = args[0];
 
     TTintEditParser parser("Parser");
     LoadParser(choice, input, parser);
-    std::unique_ptr<TTextStore> store = LoadTextStore(input);
+    TTextEncoding chosen = TTextEncoding::Windows1252;
+    std::unique_ptr<TTextStore> store = LoadTextStore(input, encoding, &chosen);
 
     // The whole text styled as the control would style it after loading.
     TTokenizerScanner scanner(parser);
@@ -66,6 +68,7 @@ int Run(const std::vector<std::string>& argsIn) {
     TExportDocument document = ExportDocumentOf(settings);
     document.fileName = input == "-" ? "" : input;
     document.date = ShortDate();
+    document.encoding = chosen;
 
     auto write = [&](TStream& stream) {
         if (format == "html") WriteHtml(*store, 0, store->CharCount(), settings, document, stream);
@@ -83,7 +86,7 @@ int Run(const std::vector<std::string>& argsIn) {
     return 0;
 }
 
-static Registrar reg{{"export", "export --format html|rtf [--lang L | --parser FILE] IN [-o OUT]", &Run}};
+static Registrar reg{{"export", "export --format html|rtf [--lang L | --parser FILE] IN [-o OUT] [--encoding utf-8|windows-1252|auto]", &Run}};
 
 }  // namespace
 }  // namespace tintora::tool

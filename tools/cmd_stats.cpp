@@ -9,9 +9,12 @@
 namespace tintora::tool {
 namespace {
 
-int Run(const std::vector<std::string>& args) {
+int Run(const std::vector<std::string>& argsIn) {
+    std::vector<std::string> args = argsIn;
+    const std::optional<TTextEncoding> encoding = TakeEncoding(args);
     if (args.size() != 1) throw UsageError("stats needs one input file");
-    auto store = LoadTextStore(args[0]);
+    // The encoding decides where long lines are cut into rows; "characters" counts bytes.
+    auto store = LoadTextStore(args[0], encoding);
     // Right after loading, the longest-row counter is exact.
     std::printf("rows %d\ncharacters %d\nlines %d\nlongest %d\n", store->RowCount(), store->CharCount(),
                 store->LogicalLineCount(), store->LongestRow());
@@ -28,7 +31,7 @@ int Run(const std::vector<std::string>& args) {
     return 0;
 }
 
-Registrar reg{{"stats", "stats IN", &Run}};
+Registrar reg{{"stats", "stats IN [--encoding utf-8|windows-1252|auto]", &Run}};
 
 }  // namespace
 }  // namespace tintora::tool

@@ -16,6 +16,9 @@ namespace {
 int Run(const std::vector<std::string>& argsIn) {
     std::vector<std::string> args = argsIn;
     ParserChoice choice = TakeParserChoice(args);
+    // Tokens are runs of bytes in either encoding: the option is taken (and checked) so that
+    // one command line serves tokens, export and stats alike.
+    static_cast<void>(TakeEncoding(args));
     if (args.size() != 1) throw UsageError("tokens needs one input file");
     TTintEditParser parser("Parser");
     LoadParser(choice, args[0], parser);
@@ -46,7 +49,7 @@ int Run(const std::vector<std::string>& argsIn) {
     return 0;
 }
 
-static Registrar reg{{"tokens", "tokens [--lang L | --parser FILE] IN", &Run}};
+static Registrar reg{{"tokens", "tokens [--lang L | --parser FILE] IN [--encoding utf-8|windows-1252|auto]", &Run}};
 
 }  // namespace
 }  // namespace tintora::tool

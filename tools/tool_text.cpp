@@ -8,21 +8,48 @@
 
 #include "base/exceptions.h"
 #include "base/stream.h"
+#include "control/encoding_detection.h"
+#include "tools/tool.h"
 #include "text/text_normaliser.h"
 
 namespace tintora::tool {
 
 std::unique_ptr<TTextStore> LoadTextStore(const std::string& path) {
+    return LoadTextStore(path, TTextEncoding::Windows1252);
+}
+
+std::unique_ptr<TTextStore> LoadTextStore(const std::string& path, std::optional<TTextEncoding> encoding,
+                                          TTextEncoding* chosen) {
     auto store = std::make_unique<TTextStore>();
-    if (path == "-") {
-        // Standard input: read whole, then loaded as a file's bytes would be.
-        std::string bytes((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-        TMemoryStream in(bytes.data(), bytes.size());
-        store->LoadFromStream(in);
-    } else {
-        store->LoadFromFile(path);
+    std::string bytes;
+    const bool standardInput = path == "-";
+    // Standard input: read whole, then loaded as a file's bytes would be (and again if need be).
+    if (standardInput) bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    auto load = [&] {
+        if (standardInput) {
+            TMemoryStream in(bytes.data(), bytes.size());
+            store->LoadFromStream(in);
+        } else {
+            store->LoadFromFile(path);
+        }
+    };
+    store->SetEncoding(encoding.value_or(TTextEncoding::Windows1252));
+    load();
+    if (!encoding && DetectStoredEncoding(*store) == TTextEncoding::Utf8) {
+        // The rows were cut as Windows-1252: loaded again, they are cut between characters.
+        store->SetEncoding(TTextEncoding::Utf8);
+        load();
     }
+    if (chosen) *chosen = store->Encoding();
     return store;
+}
+
+std::optional<TTextEncoding> TakeEncoding(std::vector<std::string>& args) {
+    std::string value;
+    if (!TakeOption(args, "--encoding", value) || value == "auto") return std::nullopt;
+    if (value == "utf-8") return TTextEncoding::Utf8;
+    if (value == "windows-1252") return TTextEncoding::Windows1252;
+    throw UsageError("unknown encoding: " + value);
 }
 
 std::string LoadText(const std::string& path) {

@@ -529,9 +529,9 @@ void TControlHost::keyPressEvent(QKeyEvent* event) {
         default:
             break;
     }
-    for (QChar ch : event->text()) {
-        uint8_t b = ToAnsiChar(ch);
-        if (b != 0 && b != 127) events_->KeyPress(b);
+    for (char32_t cp : event->text().toUcs4()) {
+        const uint8_t b = cp <= 0xFFFF ? ToAnsiChar(QChar(static_cast<char16_t>(cp))) : 0;
+        events_->CharInput(cp, b);
     }
 }
 

@@ -113,9 +113,28 @@ bool TPainterSurface::CanXor() const {
 
 void TPainterSurface::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* rect,
                                  std::string_view text, const int32_t* advances) {
+    DrawString(x, y, options, rect, FromAnsi(text), advances);
+}
+
+void TPainterSurface::ExtTextOutUtf8(int32_t x, int32_t y, uint32_t options, const TRect* rect,
+                                     std::string_view text, const int32_t* advances) {
+    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (!advances) {
+        DrawString(x, y, options, rect, s, nullptr);
+        return;
+    }
+    // One advance per character: the low half of a surrogate pair gets none of its own.
+    std::vector<int32_t> units;
+    units.reserve(static_cast<size_t>(s.size()));
+    size_t k = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) units.push_back(s[i].isLowSurrogate() ? 0 : advances[k++]);
+    DrawString(x, y, options, rect, s, units.data());
+}
+
+void TPainterSurface::DrawString(int32_t x, int32_t y, uint32_t options, const TRect* rect, const QString& s,
+                                 const int32_t* advances) {
     if (!painter_) return;
     const QFontMetrics& fm = Metrics();
-    QString s = FromAnsi(text);
     painter_->save();
     if (rect && (options & ETO_CLIPPED))
         painter_->setClipRect(QRect(rect->Left, rect->Top, rect->Width(), rect->Height()), Qt::IntersectClip);
@@ -123,7 +142,7 @@ void TPainterSurface::ExtTextOut(int32_t x, int32_t y, uint32_t options, const T
         painter_->fillRect(QRect(rect->Left, rect->Top, rect->Width(), rect->Height()), Q(bkColor_));
     int32_t width = 0;
     if (advances)
-        for (size_t i = 0; i < text.size(); ++i) width += advances[i];
+        for (qsizetype i = 0; i < s.size(); ++i) width += advances[i];
     else
         width = fm.horizontalAdvance(s);
     if (!(options & ETO_OPAQUE) && bkMode_ == TBkMode::Opaque)
@@ -145,18 +164,26 @@ void TPainterSurface::DrawPositioned(int32_t x, int32_t baseline, const QString&
     // columns, so the glyphs are placed one by one in a single glyph run.
     if (!rawFont_) rawFont_.emplace(QRawFont::fromFont(qfont_));
     const QRawFont& raw = *rawFont_;
-    const QList<quint32> indexes = raw.isValid() ? raw.glyphIndexesForString(s) : QList<quint32>();
+    // Surrogate halves are looked up as blanks, so that the indexes stay one per unit; the
+    // characters they make are drawn by a fallback font below.
+    QString lookup = s;
+    for (QChar& ch : lookup)
+        if (ch.isSurrogate()) ch = QLatin1Char(' ');
+    const QList<quint32> indexes = raw.isValid() ? raw.glyphIndexesForString(lookup) : QList<quint32>();
     QList<quint32> glyphs;
     QList<QPointF> positions;
     glyphs.reserve(s.size());
     positions.reserve(s.size());
     int32_t cx = 0;
     for (qsizetype i = 0; i < s.size(); ++i) {
-        const quint32 glyph = i < indexes.size() ? indexes[i] : 0;
+        const quint32 glyph = i < indexes.size() && !s[i].isSurrogate() ? indexes[i] : 0;
         if (glyph != 0) {
             glyphs.push_back(glyph);
             positions.push_back(QPointF(cx, 0));
-        } else if (!s[i].isSpace()) {
+        } else if (s[i].isHighSurrogate() && i + 1 < s.size()) {
+            // A character past U+FFFF: drawn whole by a fallback font, in its cell.
+            painter_->drawText(QPoint(x + cx, baseline), s.mid(i, 2));
+        } else if (!s[i].isSpace() && !s[i].isLowSurrogate()) {
             // A character the face lacks: the painter finds a fallback font for it, in its cell.
             painter_->drawText(QPoint(x + cx, baseline), QString(s[i]));
         }

@@ -37,6 +37,8 @@ public:
     void SetTextColor(TColor color) override { textColor_ = color; }
     void SetBkColor(TColor color) override { bkColor_ = color; }
     void SetBkMode(TBkMode mode) override { bkMode_ = mode; }
+    void ExtTextOutUtf8(int32_t x, int32_t y, uint32_t options, const TRect* rect, std::string_view text,
+                        const int32_t* advances) override;
     void ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* rect, std::string_view text,
                     const int32_t* advances = nullptr) override;
     void FillRect(const TRect& rect, TColor color) override;
@@ -58,6 +60,9 @@ protected:
     const QFontMetrics& Metrics();
     // Draws text with character i at x + the sum of advances[0..i), the baseline at `baseline`.
     void DrawPositioned(int32_t x, int32_t baseline, const QString& s, const int32_t* advances);
+    // Text with one advance per UTF-16 unit, or none.
+    void DrawString(int32_t x, int32_t y, uint32_t options, const TRect* rect, const QString& s,
+                    const int32_t* advances);
 
     QPainter* painter_;
     TSize size_;

@@ -27,7 +27,7 @@ QClipboard* Board() { return QGuiApplication::clipboard(); }
 bool TQtClipboard::HasFormat(TClipFormat format) {
     const QMimeData* data = Board() ? Board()->mimeData() : nullptr;
     if (!data) return false;
-    if (format == TClipFormat::Text) return data->hasText();
+    if (format == TClipFormat::Text || format == TClipFormat::UnicodeText) return data->hasText();
     return data->hasFormat(MimeOf(format)) ||
            (format == TClipFormat::Rtf && data->hasFormat("application/rtf"));
 }
@@ -38,6 +38,10 @@ std::optional<std::string> TQtClipboard::GetText(TClipFormat format) {
     if (format == TClipFormat::Text) {
         if (!data->hasText()) return std::nullopt;
         return ToAnsi(data->text());
+    }
+    if (format == TClipFormat::UnicodeText) {
+        if (!data->hasText()) return std::nullopt;
+        return data->text().toUtf8().toStdString();
     }
     QString mime = MimeOf(format);
     if (!data->hasFormat(mime)) {
@@ -55,6 +59,8 @@ void TQtClipboard::SetData(const std::vector<std::pair<TClipFormat, std::string>
     for (const auto& [format, text] : items) {
         if (format == TClipFormat::Text)
             data->setText(FromAnsi(text));
+        else if (format == TClipFormat::UnicodeText)
+            data->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
         else
             data->setData(MimeOf(format), QByteArray::fromStdString(text));
     }
