@@ -33,6 +33,7 @@
 #include "languages/extension_lists.h"
 #include "platform/qt/ansi.h"
 #include "platform/qt/control_host.h"
+#include "platform/qt/search_text.h"
 #include "platform/settings_store.h"
 
 namespace tintora::app {
@@ -703,7 +704,7 @@ void TForm1::PopupMenu1Popup() {
 
 void TForm1::Suchen1Click() {
     Suchen->Edit1->paste();
-    if (TintEdit1->Anchor() != TintEdit1->Caret()) Suchen->Edit1->setText(qt::FromAnsi(TintEdit1->SelText()));
+    if (TintEdit1->Anchor() != TintEdit1->Caret()) Suchen->Edit1->setText(qt::SearchTextString(TintEdit1->SelText(), TintEdit1->Encoding()));
     Suchen->show();
     Suchen->raise();
     Suchen->activateWindow();
@@ -713,7 +714,7 @@ void TForm1::Weitersuchen1Click() { Suchen->Button1Click(); }
 
 void TForm1::Ersetzen1Click() {
     if (TintEdit1->Anchor() != TintEdit1->Caret())
-        Ersetzen->ComboBox1->setEditText(qt::FromAnsi(TintEdit1->SelText()));
+        Ersetzen->ComboBox1->setEditText(qt::SearchTextString(TintEdit1->SelText(), TintEdit1->Encoding()));
     Ersetzen->show();
     Ersetzen->raise();
     Ersetzen->activateWindow();
