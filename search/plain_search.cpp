@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -323,6 +324,17 @@ private:
         }
     }
 
+    // The starts among 32 whose first byte (at x) and last byte (at y) fit, one bit each.
+    __attribute__((target("avx2"), always_inline)) static inline uint32_t Hits32(const uint8_t* x, const uint8_t* y,
+                                                                                  __m256i f0, __m256i f1, __m256i l0,
+                                                                                  __m256i l1) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(y));
+        const __m256i hit = _mm256_and_si256(_mm256_or_si256(_mm256_cmpeq_epi8(a, f0), _mm256_cmpeq_epi8(a, f1)),
+                                             _mm256_or_si256(_mm256_cmpeq_epi8(b, l0), _mm256_cmpeq_epi8(b, l1)));
+        return static_cast<uint32_t>(_mm256_movemask_epi8(hit));
+    }
+
     __attribute__((target("avx2"))) int QuickRowsAvx2(const TTextChunk* rows, int n, int32_t last,
                                                       const bool* mayRunOn) const {
         const __m256i f0 = _mm256_set1_epi8(static_cast<char>(e_.first[0]));
@@ -334,6 +346,42 @@ private:
             const int32_t length = rows[k].length;
             if (rows[k].start + length - len_ > last || mayRunOn[d[length - 1]]) return k;
             const int32_t b = length - len_;  // the last start inside the row
+#if !defined(__SANITIZE_ADDRESS__)
+            // Most rows are short: the first 64 starts are tested in two blocks whatever the row's
+            // length, so that no branch depends on it. The loads may reach past the row's end
+            // (the bits of those starts are cleared), but only when the farthest byte read lies
+            // in the same memory page as the row's last one, which can never fault; a row at
+            // the end of a page takes the exact path below.
+            const auto lastByte = reinterpret_cast<uintptr_t>(d + length - 1);
+            const auto farByte = reinterpret_cast<uintptr_t>(d + len_ + 62);
+            if (b >= 63 || (lastByte >> 12) == (farByte >> 12)) {
+#define TINTORA_HITS32(at) uint64_t{Hits32(d + (at), d + (at) + len_ - 1, f0, f1, l0, l1)}
+                const int32_t width = std::clamp<int32_t>(b + 1, 0, 63);
+                const uint64_t keep = b >= 63 ? ~uint64_t{0} : (uint64_t{1} << width) - 1;
+                if ((TINTORA_HITS32(0) | TINTORA_HITS32(32) << 32) & keep) return k;
+                if (b < 64) continue;
+                for (int32_t at = 64;; at += 32) {
+                    if (at > b - 31) at = b - 31;
+                    if (TINTORA_HITS32(at)) return k;
+                    if (at == b - 31) break;
+                }
+                continue;
+            }
+#undef TINTORA_HITS32
+#endif
+            if (b >= 15 && b < 31) {
+                // Two blocks of 16 starts, overlapping: a short row needs no loop.
+                const __m128i g0 = _mm256_castsi256_si128(f0), g1 = _mm256_castsi256_si128(f1);
+                const __m128i m0 = _mm256_castsi256_si128(l0), m1 = _mm256_castsi256_si128(l1);
+                auto hits = [&](int32_t at) {
+                    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + at));
+                    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + at + len_ - 1));
+                    return _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(x, g0), _mm_cmpeq_epi8(x, g1)),
+                                         _mm_or_si128(_mm_cmpeq_epi8(y, m0), _mm_cmpeq_epi8(y, m1)));
+                };
+                if (_mm_movemask_epi8(_mm_or_si128(hits(0), hits(b - 15)))) return k;
+                continue;
+            }
             if (b < 31) {
                 // Too short for a block: the bytes after the row are not ours to read.
                 for (int32_t i = 0; i <= b; ++i) {

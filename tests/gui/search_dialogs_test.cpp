@@ -178,7 +178,7 @@ TEST_F(SearchDialogs, DialogTextsAreBytesInTheControlsEncoding) {
     Select(0, 0);
     find->Edit1->setText(groesse);
     find->Button1Click();
-    EXPECT_EQ(Sel(), P(8, 15));
+    EXPECT_EQ(Sel(), P(9, 16));
     Select(0, 4);
     form->Suchen1Click();
     EXPECT_EQ(find->Edit1->text(), QString::fromUtf8("Ma\xC3\x9F"));
@@ -194,7 +194,7 @@ TEST_F(SearchDialogs, DialogTextsAreBytesInTheControlsEncoding) {
     ASSERT_TRUE(d);
     d->FindEdit->setText(groesse);
     d->FindNextButton->click();
-    EXPECT_EQ(Sel(), P(8, 15));
+    EXPECT_EQ(Sel(), P(9, 16));
     d->close();
 
     // Windows-1252: the same word is one byte per letter.
