@@ -13,6 +13,14 @@
 #include <immintrin.h>
 #define TINTORA_HAVE_AVX2_PATH 1
 #endif
+// Under the address sanitizer no load may reach past a row, not even inside its memory page.
+#if defined(__SANITIZE_ADDRESS__)
+#define TINTORA_EXACT_LOADS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TINTORA_EXACT_LOADS 1
+#endif
+#endif
 
 #include "search/text_reader.h"
 
@@ -346,7 +354,7 @@ private:
             const int32_t length = rows[k].length;
             if (rows[k].start + length - len_ > last || mayRunOn[d[length - 1]]) return k;
             const int32_t b = length - len_;  // the last start inside the row
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(TINTORA_EXACT_LOADS)
             // Most rows are short: the first 64 starts are tested in two blocks whatever the row's
             // length, so that no branch depends on it. The loads may reach past the row's end
             // (the bits of those starts are cleared), but only when the farthest byte read lies

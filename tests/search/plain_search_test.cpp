@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/char_source.h"
+#include "base/stream.h"
 #include "search/chunk_provider.h"
 #include "tests/search/windowless_source.h"
 #include "search/ed_stream_source.h"
@@ -171,8 +172,14 @@ TEST(PlainSearch, StoreAgreesWithANaiveSearch) {
             for (int i = 0; i < len; ++i) text += pieces[rng() % 5 == 0 ? 4 + rng() % 6 : rng() % 4];
             text += '\r';
         }
+        // Rows made by edits and rows packed by a load sit differently in memory.
         TTextStore store;
-        store.Insert(0, text);
+        if (round % 2) {
+            TMemoryStream in(text.data(), text.size());
+            store.LoadFromStream(in);
+        } else {
+            store.Insert(0, text);
+        }
         ASSERT_EQ(store.Text(), text);
         const int32_t length = static_cast<int32_t>(text.size());
         for (int q = 0; q < 8; ++q) {
