@@ -25,7 +25,8 @@ int TEdStreamSource::ChunksAfter(const TTextChunk& chunk, TTextChunk* out, int m
         return out[0].data ? 1 : 0;
     }
     const TLineNode* r = row_;
-    int32_t start = rowStart_;
+    const TLineNode* last = nullptr;
+    int32_t start = rowStart_, lastStart = 0;
     int n = 0;
     while (n < max) {
         start += r->length;
@@ -33,9 +34,14 @@ int TEdStreamSource::ChunksAfter(const TTextChunk& chunk, TTextChunk* out, int m
         if (!r) break;
         if (r->length > 0) {
             out[n++] = {reinterpret_cast<const uint8_t*>(r->text), start, r->length};
-            row_ = r;
-            rowStart_ = start;
+            last = r;
+            lastStart = start;
         }
+    }
+    // The next call goes on from the last row handed out.
+    if (last) {
+        row_ = last;
+        rowStart_ = lastStart;
     }
     return n;
 }

@@ -445,7 +445,7 @@ int32_t ForwardInChunks(const Scan& scan, TTextReader& reader, int32_t pos, int3
     for (int c = 0; c < 256; ++c) mayRunOn[c] = inPattern[scan.map[c]];
     auto readerGet = [&reader](int32_t k) { return reader.At(k); };
     // The chunks that follow, fetched many at a time.
-    constexpr int kBatch = 64;
+    constexpr int kBatch = 128;
     TTextChunk batch[kBatch];
     int batchNext = 0, batchCount = 0;
     TTextChunk chunk = reader.ChunkAt(pos);
