@@ -13,6 +13,7 @@
 
 #include "control/tint_edit.h"
 #include "platform/qt/ansi.h"
+#include "platform/qt/search_text.h"
 
 namespace tintora::app {
 
@@ -83,7 +84,7 @@ uint8_t TSuchen::SearchBits() const {
 void TSuchen::Button1Click() {
     if (!edit_) return;
     int32_t position = 0;
-    edit_->SetupSearch(qt::ToAnsi(Edit1->text()), SearchBits(), position);
+    edit_->SetupSearch(qt::SearchTextBytes(Edit1->text(), edit_->Encoding()), SearchBits(), position);
     edit_->FindNext(position);
 }
 

@@ -37,6 +37,7 @@
 #include "platform/qt/ansi.h"
 #include "platform/qt/control_host.h"
 #include "platform/qt/qt_printer.h"
+#include "platform/qt/search_text.h"
 #include "platform/settings_store.h"
 
 namespace tintora::app {
@@ -755,7 +756,7 @@ void TForm1::PopupMenu1Popup() {
 
 void TForm1::Suchen1Click() {
     Suchen->Edit1->paste();
-    if (TintEdit1->Anchor() != TintEdit1->Caret()) Suchen->Edit1->setText(qt::FromAnsi(TintEdit1->SelText()));
+    if (TintEdit1->Anchor() != TintEdit1->Caret()) Suchen->Edit1->setText(qt::SearchTextString(TintEdit1->SelText(), TintEdit1->Encoding()));
     Suchen->show();
     Suchen->raise();
     Suchen->activateWindow();
@@ -765,7 +766,7 @@ void TForm1::Weitersuchen1Click() { Suchen->Button1Click(); }
 
 void TForm1::Ersetzen1Click() {
     if (TintEdit1->Anchor() != TintEdit1->Caret())
-        Ersetzen->ComboBox1->setEditText(qt::FromAnsi(TintEdit1->SelText()));
+        Ersetzen->ComboBox1->setEditText(qt::SearchTextString(TintEdit1->SelText(), TintEdit1->Encoding()));
     Ersetzen->show();
     Ersetzen->raise();
     Ersetzen->activateWindow();

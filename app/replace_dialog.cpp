@@ -25,6 +25,7 @@
 #include "control/edit_messages.h"
 #include "control/tint_edit.h"
 #include "platform/qt/ansi.h"
+#include "platform/qt/search_text.h"
 #include "platform/settings_store.h"
 #include "search/text_replace.h"
 
@@ -149,9 +150,11 @@ void TErsetzen::Guard(F&& f) {
 
 // ---- texts and scope
 
-std::string TErsetzen::SearchText() const { return ExpandCaretEscapes(qt::ToAnsi(ComboBox1->currentText())); }
-std::string TErsetzen::ReplaceText() const {
-    return ExpandCaretEscapes(qt::ToAnsi(ComboBox2->currentText()));
+// The texts as the bytes the control holds, in its encoding.
+std::string TErsetzen::SearchText() const { return ExpandCaretEscapes(Bytes(ComboBox1->currentText())); }
+std::string TErsetzen::ReplaceText() const { return ExpandCaretEscapes(Bytes(ComboBox2->currentText())); }
+std::string TErsetzen::Bytes(const QString& text) const {
+    return qt::SearchTextBytes(text, edit_ ? edit_->Encoding() : TTextEncoding::Windows1252);
 }
 
 bool TErsetzen::InRegion(int32_t offset) const {
@@ -192,7 +195,8 @@ void TErsetzen::Button2Click() {
     const int32_t b = std::max(edit_->Anchor(), edit_->Caret());
     const std::string selected = edit_->Store().GetText(a, b);
     TTextReplaceResult r =
-        ::tintora::ReplaceText(selected, SearchText(), ReplaceText(), CheckBox1->isChecked(), false);
+        ::tintora::ReplaceText(selected, SearchText(), ReplaceText(), CheckBox1->isChecked(), false, SIZE_MAX,
+                               edit_->Encoding());
     // The selection is written back whether or not it held the text.
     std::string result = r.count ? selected.substr(0, r.first) + r.text + selected.substr(r.end) : selected;
     edit_->SetSelText(result);
@@ -211,7 +215,8 @@ void TErsetzen::Button3Click() {
         // document counts as changed; only the part from the first to the last occurrence is
         // rewritten. The caret goes to the start, as after reading the text anew.
         const std::string text = edit_->Store().Text();
-        TTextReplaceResult r = ::tintora::ReplaceText(text, find, by, matchCase, true, kMaxTextLength);
+        TTextReplaceResult r =
+            ::tintora::ReplaceText(text, find, by, matchCase, true, kMaxTextLength, edit_->Encoding());
         if (r.tooLarge) {
             ShowMessage(kTooLarge);
             return;
@@ -226,7 +231,8 @@ void TErsetzen::Button3Click() {
         const int32_t b = std::max(edit_->Anchor(), edit_->Caret());
         const std::string selected = edit_->Store().GetText(a, b);
         TTextReplaceResult r = ::tintora::ReplaceText(selected, find, by, matchCase, true,
-                                                      kMaxTextLength - (edit_->CharCount() - (b - a)));
+                                                      kMaxTextLength - (edit_->CharCount() - (b - a)),
+                                                      edit_->Encoding());
         if (r.tooLarge) {
             ShowMessage(kTooLarge);
             return;

@@ -70,6 +70,7 @@ protected:
 private:
     std::string SearchText() const;
     std::string ReplaceText() const;
+    std::string Bytes(const QString& text) const;
     bool InRegion(int32_t offset) const;
     void AddToHistory(QComboBox* box);
     void ReadHistory();

@@ -1,6 +1,7 @@
 // Throughput of the searches over about 100 MB of prose-like text: the plain search of a
 // 10-character word and a simple regular expression, through a contiguous source and through
-// a source read character by character, and over the control's text store row by row.
+// a source read character by character, and over the control's text store row by row (the text
+// loaded as the editor loads a file).
 //
 // TINTORA_SEARCH_CORPUS=FILE makes the benchmark write its text to FILE (LF line ends) when FILE
 // does not exist and read it from there otherwise, so other programs can search the same bytes
@@ -8,17 +9,20 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "base/char_source.h"
+#include "base/stream.h"
 #include "search/chunk_provider.h"
 #include "search/ed_stream_source.h"
 #include "search/plain_search.h"
 #include "search/re_parser.h"
 #include "text/ed_stream.h"
+#include "text/line_node.h"
 #include "text/text_normaliser.h"
 #include "text/text_store.h"
 
@@ -59,9 +63,9 @@ std::string Generate() {
     return t;
 }
 
-// The corpus as the control holds it (line ends as one CR).
-const std::string& Text() {
-    static const std::string text = [] {
+// The corpus as it is on disk.
+const std::string& Raw() {
+    static const std::string raw = [] {
         std::string raw;
         const char* path = std::getenv("TINTORA_SEARCH_CORPUS");
         if (path) {
@@ -72,6 +76,15 @@ const std::string& Text() {
             raw = Generate();
             if (path) std::ofstream(path, std::ios::binary) << raw;
         }
+        return raw;
+    }();
+    return raw;
+}
+
+// The corpus as the control holds it (line ends as one CR).
+const std::string& Text() {
+    static const std::string text = [] {
+        const std::string& raw = Raw();
         std::string t(raw.size(), '\0');
         TTextNormaliser n;
         t.resize(n.Feed(raw.data(), raw.size(), t.data()));
@@ -80,10 +93,12 @@ const std::string& Text() {
     return text;
 }
 
+// The corpus loaded into the store as the editor loads a file.
 TTextStore& Store() {
     static TTextStore* store = [] {
         auto* s = new TTextStore;
-        s->Insert(0, Text());
+        TMemoryStream in(Raw().data(), Raw().size());
+        s->LoadFromStream(in);
         return s;
     }();
     return *store;
@@ -161,3 +176,27 @@ BENCHMARK(BM_PlainSearchTextStore)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegexSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegexSearchCharSource)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegexSearchTextStore)->Unit(benchmark::kMillisecond);
+namespace {
+
+// The floor for the searches through the store: reading every row's text once, eight bytes at a
+// time, without searching.
+void BM_ReadStoreRows(benchmark::State& state) {
+    Text();
+    Store();
+    for (auto _ : state) {
+        uint64_t x = 0;
+        for (const TLineNode* r = Store().First(); r; r = r->next) {
+            for (int i = 0; i + 8 <= r->length; i += 8) {
+                uint64_t v;
+                std::memcpy(&v, r->text + i, 8);
+                x ^= v;
+            }
+        }
+        benchmark::DoNotOptimize(x);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Text().size()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReadStoreRows)->Unit(benchmark::kMillisecond);

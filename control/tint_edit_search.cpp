@@ -132,7 +132,7 @@ TCustomTintEdit::TCoreResult TCustomTintEdit::RunSearchCore(uint8_t flags, const
     }
     // An empty search text finds nothing (the pattern compiler would only complain about it).
     if (store_->CharCount() == 0 || text.empty()) return result;
-    TSearchOptions options{flags, WordTests()};
+    TSearchOptions options{flags, WordTests(), encoding_};
     TEdStreamSource& source = st.SourceFor(*store_, std::min(selStart, selEnd));
     if (stepBack) {
         const int32_t s = std::min(selStart, selEnd);
@@ -191,8 +191,8 @@ bool TCustomTintEdit::FindNextNow(int32_t& position) {
         if (static_cast<size_t>(e - s) == text.size()) selected = store_->GetText(s, e);
         if (forward) {
             // The current match is not found again.
-            AdjustSelectionForFindNext(selected, text, true, s, e);
-        } else if (st.lastHit == s || SameTextIgnoringCase(selected, text)) {
+            AdjustSelectionForFindNext(selected, text, true, s, e, encoding_);
+        } else if (st.lastHit == s || SameTextIgnoringCase(selected, text, encoding_)) {
             // Upward the same holds: a match starting at S would be found again.
             stepBack = true;
         }
@@ -264,7 +264,8 @@ void TCustomTintEdit::OpenSearchDialog(TSearchDialogKind kind, uint8_t flags, co
                    },
                    [this](const std::string& f, const std::string& r, uint8_t o) {
                        return DialogReplaceAll(f, r, o);
-                   }});
+                   },
+                   encoding_ == TTextEncoding::Utf8});
 }
 
 void TCustomTintEdit::OpenFindDialog(uint8_t flags, const std::string& findText) {
@@ -293,7 +294,7 @@ bool TCustomTintEdit::DialogFindNextNow(const std::string& findText, uint8_t dia
         ReportSearchFailure(findText);
         return false;
     }
-    TSearchOptions options{flags, WordTests()};
+    TSearchOptions options{flags, WordTests(), encoding_};
     TSearchOutcome o = st.engine.FindFromDialog(st.SourceFor(*store_, sel_.Anchor()), findText, options,
                                                 sel_.Anchor(), sel_.Caret(), st.lastHit);
     if (o.error) {
@@ -326,7 +327,7 @@ void TCustomTintEdit::DialogReplace(const std::string& findText, const std::stri
     }
     // The run starts at the selection, so that a match the user has just found is offered
     // first rather than skipped.
-    TReplaceRun run{findText, replaceText, TSearchOptions{flags, WordTests()}, sel_.Start(), false};
+    TReplaceRun run{findText, replaceText, TSearchOptions{flags, WordTests(), encoding_}, sel_.Start(), false};
     st.lastHit = run.from;
     // Each step reports its changes before the next question is asked.
     while (Operate([&] { return ReplaceStep(run); })) {
@@ -386,7 +387,7 @@ int32_t TCustomTintEdit::DialogReplaceAllNow(const std::string& findText, const 
     const uint8_t flags = DialogSearchFlags(dialogFlags, st.regExprMode);
     st.text = findText;
     st.flags = flags;
-    const TSearchOptions options{flags, WordTests()};
+    const TSearchOptions options{flags, WordTests(), encoding_};
     if (findText.empty()) {
         if (options.RegExpr()) Beep();
         return 0;

@@ -32,6 +32,9 @@ struct TSearchDialogClient {
         Replace;
     std::function<int32_t(const std::string& findText, const std::string& replaceText, uint8_t options)>
         ReplaceAll;
+    // The control reads its bytes as UTF-8 (otherwise as Windows-1252): the texts above, the
+    // find text handed to Show and the question of AskReplace are in that encoding.
+    bool utf8 = false;
 };
 
 class TSearchDialogs {

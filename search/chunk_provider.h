@@ -24,6 +24,17 @@ class TChunkProvider {
 public:
     virtual ~TChunkProvider() = default;
     virtual TTextChunk ChunkAt(int32_t position) = 0;
+    // The chunk that starts where `chunk` (the last one this provider handed out) ends; empty at
+    // the end of the text. A provider over rows steps to the next row here without looking the
+    // position up again.
+    virtual TTextChunk ChunkAfter(const TTextChunk& chunk) { return ChunkAt(chunk.start + chunk.length); }
+    // Up to `max` (at least 1) chunks that follow `chunk` one after another, into out; returns
+    // how many (0 at the end of the text). One call for many short rows.
+    virtual int ChunksAfter(const TTextChunk& chunk, TTextChunk* out, int max) {
+        (void)max;
+        out[0] = ChunkAfter(chunk);
+        return out[0].data ? 1 : 0;
+    }
 };
 
 // A character source over one contiguous buffer that also provides it as a single chunk; the

@@ -9,7 +9,41 @@ TTextChunk TEdStreamSource::ChunkAt(int32_t position) {
     stream_.SetPosition(position);
     const TLineNode* row = stream_.CursorRow();
     if (!row || stream_.Position() != position || stream_.OffsetInRow() >= row->length) return {};
-    return {reinterpret_cast<const uint8_t*>(row->text), position - stream_.OffsetInRow(), row->length};
+    row_ = row;
+    rowStart_ = position - stream_.OffsetInRow();
+    return {reinterpret_cast<const uint8_t*>(row->text), rowStart_, row->length};
+}
+
+TTextChunk TEdStreamSource::ChunkAfter(const TTextChunk& chunk) {
+    TTextChunk next;
+    return ChunksAfter(chunk, &next, 1) ? next : TTextChunk{};
+}
+
+int TEdStreamSource::ChunksAfter(const TTextChunk& chunk, TTextChunk* out, int max) {
+    if (!row_ || chunk.data != reinterpret_cast<const uint8_t*>(row_->text) || chunk.start != rowStart_) {
+        out[0] = ChunkAt(chunk.start + chunk.length);
+        return out[0].data ? 1 : 0;
+    }
+    const TLineNode* r = row_;
+    const TLineNode* last = nullptr;
+    int32_t start = rowStart_, lastStart = 0;
+    int n = 0;
+    while (n < max) {
+        start += r->length;
+        r = r->next;
+        if (!r) break;
+        if (r->length > 0) {
+            out[n++] = {reinterpret_cast<const uint8_t*>(r->text), start, r->length};
+            last = r;
+            lastStart = start;
+        }
+    }
+    // The next call goes on from the last row handed out.
+    if (last) {
+        row_ = last;
+        rowStart_ = lastStart;
+    }
+    return n;
 }
 
 }  // namespace tintora

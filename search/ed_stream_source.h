@@ -25,11 +25,17 @@ public:
 
     // The row holding position; moves the stream there.
     TTextChunk ChunkAt(int32_t position) override;
+    // The next row with text, read from the row handed out last; does not move the stream.
+    TTextChunk ChunkAfter(const TTextChunk& chunk) override;
+    int ChunksAfter(const TTextChunk& chunk, TTextChunk* out, int max) override;
 
     TEdStream& Stream() { return stream_; }
 
 private:
     TEdStream& stream_;
+    // The row of the last chunk handed out and its start.
+    const TLineNode* row_ = nullptr;
+    int32_t rowStart_ = 0;
 };
 
 }  // namespace tintora

@@ -53,6 +53,12 @@ public:
     int32_t LogPosition(int index) const;
     // The index of the log's end entry: the match is [LogPosition(0), LogPosition(ElementCount())).
     int ElementCount() const { return logCount_; }
+    // Moves the match's start and end (the first element's start, the last one's end) to the
+    // given positions, for a caller that widens the match to whole characters.
+    void WidenMatch(int32_t start, int32_t end) {
+        log_[0] = start;
+        log_[logCount_] = end;
+    }
     int ErrorId() const { return errorId_; }
     int ErrorPosition() const { return errorPosition_; }
     const std::string& Pattern() const { return pattern_; }

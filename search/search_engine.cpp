@@ -7,7 +7,49 @@
 
 namespace tintora {
 
-TSearchOutcome TSearchEngine::RegexFrom(TCharSource& source, std::string_view pattern, int32_t from, bool backward) {
+namespace {
+
+// The length of the UTF-8 sequence a lead byte starts; 0 for any other byte.
+int SequenceLength(int lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+bool IsContinuation(int c) { return c >= 0 && (c & 0xC0) == 0x80; }
+
+}  // namespace
+
+void WidenToCharacters(TCharSource& source, int32_t& start, int32_t& end) {
+    const int32_t length = source.Length();
+    auto at = [&](int32_t k) -> int {
+        if (k < 0 || k >= length) return -1;
+        source.SetPosition(k);
+        return source.Peek();
+    };
+    // The start of the well-formed sequence that continuation byte k belongs to, or -1.
+    auto sequenceStart = [&](int32_t k) -> int32_t {
+        int32_t q = k - 1;
+        while (q >= 0 && q > k - 4 && IsContinuation(at(q))) --q;
+        const int n = SequenceLength(at(q));
+        if (n <= k - q) return -1;
+        for (int32_t i = q + 1; i < q + n; ++i)
+            if (!IsContinuation(at(i))) return -1;
+        return q;
+    };
+    if (IsContinuation(at(start))) {
+        const int32_t q = sequenceStart(start);
+        if (q >= 0) start = q;
+    }
+    if (IsContinuation(at(end))) {
+        const int32_t q = sequenceStart(end);
+        if (q >= 0 && q < end) end = q + SequenceLength(at(q));
+    }
+}
+
+TSearchOutcome TSearchEngine::RegexFrom(TCharSource& source, std::string_view pattern, int32_t from, bool backward,
+                                        TTextEncoding encoding) {
     TSearchOutcome o;
     auto fail = [&](int id, int position, std::string message) {
         o.error = true;
@@ -27,6 +69,12 @@ TSearchOutcome TSearchEngine::RegexFrom(TCharSource& source, std::string_view pa
             int32_t end = regex_.LogPosition(regex_.ElementCount());
             // An empty match counts as none.
             if (end > start) {
+                // The engine matches bytes; in UTF-8 text the match keeps whole characters,
+                // and so do its first and last elements for a replacement.
+                if (encoding == TTextEncoding::Utf8) {
+                    WidenToCharacters(source, start, end);
+                    regex_.WidenMatch(start, end);
+                }
                 o.found = true;
                 o.start = start;
                 o.end = end;
@@ -42,7 +90,7 @@ TSearchOutcome TSearchEngine::PlainFrom(TCharSource& source, std::string_view te
                                         int32_t from) {
     TSearchOutcome o;
     int32_t at = plain_.Find(source, text, from, !options.Backward(), options.MatchCase(), options.WholeWord(),
-                             options.words);
+                             options.words, options.encoding);
     if (at >= 0) {
         o.found = true;
         o.start = at;
@@ -58,7 +106,7 @@ TSearchOutcome TSearchEngine::SearchCore(TCharSource& source, std::string_view t
     int32_t s = std::min(selStart, selEnd), e = std::max(selStart, selEnd);
     const bool backward = options.Backward();
     if ((backward && s <= 0) || (!backward && e >= length)) return {};
-    if (options.RegExpr()) return RegexFrom(source, text, backward ? s : e, backward);
+    if (options.RegExpr()) return RegexFrom(source, text, backward ? s : e, backward, options.encoding);
     return PlainFrom(source, text, options, s);
 }
 
@@ -82,7 +130,7 @@ TSearchOutcome TSearchEngine::FindFromDialog(TCharSource& source, std::string_vi
 
 TSearchOutcome TSearchEngine::FindAt(TCharSource& source, std::string_view text, const TSearchOptions& options,
                                      int32_t from) {
-    if (options.RegExpr()) return RegexFrom(source, text, from, options.Backward());
+    if (options.RegExpr()) return RegexFrom(source, text, from, options.Backward(), options.encoding);
     return PlainFrom(source, text, options, from);
 }
 
@@ -126,9 +174,9 @@ TReplaceAllResult TSearchEngine::ReplaceAll(TCharSource& source, std::string_vie
 }
 
 void AdjustSelectionForFindNext(std::string_view selectedText, std::string_view searchText, bool forward,
-                                int32_t& selStart, int32_t& selEnd) {
+                                int32_t& selStart, int32_t& selEnd, TTextEncoding encoding) {
     int32_t s = std::min(selStart, selEnd);
-    if (forward && !searchText.empty() && SameTextIgnoringCase(selectedText, searchText)) {
+    if (forward && !searchText.empty() && SameTextIgnoringCase(selectedText, searchText, encoding)) {
         selStart = selEnd = s + 1;
     }
 }

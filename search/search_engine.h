@@ -47,6 +47,9 @@ enum TSearchFlags : uint8_t {
 struct TSearchOptions {
     uint8_t flags = ksfDirect;
     TWordTests words;
+    // How the text's bytes read as characters: folding, the word test, and where a regular
+    // expression's match may begin and end (see plain_search.h and RegexFrom).
+    TTextEncoding encoding = TTextEncoding::Windows1252;
 
     bool Backward() const { return (flags & ksfBackward) != 0; }
     bool RegExpr() const { return (flags & ksfRegExpr) != 0; }
@@ -101,7 +104,8 @@ public:
     TPlainSearch& Plain() { return plain_; }
 
 private:
-    TSearchOutcome RegexFrom(TCharSource& source, std::string_view pattern, int32_t from, bool backward);
+    TSearchOutcome RegexFrom(TCharSource& source, std::string_view pattern, int32_t from, bool backward,
+                             TTextEncoding encoding);
     TSearchOutcome PlainFrom(TCharSource& source, std::string_view text, const TSearchOptions& options, int32_t from);
 
     TREParser regex_;
@@ -111,7 +115,12 @@ private:
 // FindNext: a forward search whose selection already holds the search text (compared ignoring
 // case) collapses the selection to S + 1 first.
 void AdjustSelectionForFindNext(std::string_view selectedText, std::string_view searchText, bool forward,
-                                int32_t& selStart, int32_t& selEnd);
+                                int32_t& selStart, int32_t& selEnd,
+                                TTextEncoding encoding = TTextEncoding::Windows1252);
+
+// A match [start, end) in UTF-8 text that begins or ends inside a well-formed multi-byte
+// character is widened to the whole character (reads the source, which is moved).
+void WidenToCharacters(TCharSource& source, int32_t& start, int32_t& end);
 
 // Applies edits as ReplaceAll returns them (for tests and tools).
 std::string ApplyReplacements(std::string text, const std::vector<TReplacement>& edits);

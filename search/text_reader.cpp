@@ -20,7 +20,7 @@ TTextReader::TTextReader(TCharSource& source) : source_(source) {
         // asked for where the source stands, so that a source over many rows is not walked to
         // the start and back for every search.
         const int32_t position = source.Position();
-        TTextChunk c = ChunkAt(std::clamp<int32_t>(position, 0, length_ - 1));
+        TTextChunk c = RawChunkAt(std::clamp<int32_t>(position, 0, length_ - 1));
         source.SetPosition(position);
         if (c.data && c.start == 0 && c.length >= length_) {
             whole_ = c.data;
@@ -32,6 +32,40 @@ TTextReader::TTextReader(TCharSource& source) : source_(source) {
 }
 
 TTextChunk TTextReader::ChunkAt(int32_t pos) {
+    if (pos < 0 || pos >= length_ || !(chunks_ || source_.HasWindow())) return {};
+    TTextChunk c = RawChunkAt(pos);
+    return Trusted(c, pos) ? c : TTextChunk{};
+}
+
+TTextChunk TTextReader::ChunkAfter(const TTextChunk& chunk) {
+    const int32_t pos = chunk.start + chunk.length;
+    if (pos >= length_) return {};
+    TTextChunk c;
+    if (chunks_) {
+        c = chunks_->ChunkAfter(chunk);
+    } else if (source_.HasWindow()) {
+        c = RawChunkAt(pos);
+    }
+    return Trusted(c, pos) && c.start == pos ? c : TTextChunk{};
+}
+
+int TTextReader::ChunksAfter(const TTextChunk& chunk, TTextChunk* out, int max) {
+    if (!chunks_) {
+        out[0] = ChunkAfter(chunk);
+        return out[0].data ? 1 : 0;
+    }
+    if (chunk.start + chunk.length >= length_) return 0;
+    const int n = chunks_->ChunksAfter(chunk, out, max);
+    // Only the run of chunks that follow each other and lie inside the text is used.
+    int32_t pos = chunk.start + chunk.length;
+    for (int i = 0; i < n; ++i) {
+        if (!Trusted(out[i], pos) || out[i].start != pos) return i;
+        pos += out[i].length;
+    }
+    return n;
+}
+
+TTextChunk TTextReader::RawChunkAt(int32_t pos) {
     if (chunks_) return chunks_->ChunkAt(pos);
     // A source's window is the same thing as a chunk: text in memory around pos.
     TTextChunk c;
@@ -42,10 +76,9 @@ TTextChunk TTextReader::ChunkAt(int32_t pos) {
 uint8_t TTextReader::Fetch(int32_t pos) {
     if (pos < 0 || pos >= length_) return 0;
     if (chunks_ || source_.HasWindow()) {
-        TTextChunk c = ChunkAt(pos);
+        TTextChunk c = RawChunkAt(pos);
         // A chunk that does not hold pos, or reaches past the text, is not trusted.
-        if (c.data && c.start <= pos && c.length > pos - c.start && c.start >= 0 &&
-            c.length <= length_ - c.start) {
+        if (Trusted(c, pos)) {
             data_ = c.data;
             base_ = c.start;
             count_ = c.length;

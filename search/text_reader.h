@@ -25,10 +25,21 @@ public:
     // The whole text as one memory block, when the source provides it; null otherwise.
     const uint8_t* Contiguous() const { return whole_; }
     TCharSource& Source() { return source_; }
+    // The text in memory around pos (a chunk of the source or its window), checked to hold pos
+    // and to lie inside the text; empty when the source has none there.
+    TTextChunk ChunkAt(int32_t pos);
+    // The chunk that follows `chunk` directly, checked the same way; empty when there is none.
+    TTextChunk ChunkAfter(const TTextChunk& chunk);
+    // Up to max chunks that follow `chunk` one after another, checked the same way; returns
+    // how many.
+    int ChunksAfter(const TTextChunk& chunk, TTextChunk* out, int max);
 
 private:
     uint8_t Fetch(int32_t pos);
-    TTextChunk ChunkAt(int32_t pos);
+    TTextChunk RawChunkAt(int32_t pos);
+    bool Trusted(const TTextChunk& c, int32_t pos) const {
+        return c.data && c.start >= 0 && c.start <= pos && c.length > pos - c.start && c.length <= length_ - c.start;
+    }
 
     TCharSource& source_;
     TChunkProvider* chunks_ = nullptr;

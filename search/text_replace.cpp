@@ -11,12 +11,6 @@ namespace tintora {
 
 namespace {
 
-std::string Upper(std::string_view s) {
-    std::string u(s);
-    for (char& c : u) c = static_cast<char>(UpperChar(static_cast<uint8_t>(c)));
-    return u;
-}
-
 std::string ReplaceCode(std::string_view text, char letter, char by) {
     std::string out;
     out.reserve(text.size());
@@ -34,7 +28,7 @@ std::string ReplaceCode(std::string_view text, char letter, char by) {
 }  // namespace
 
 TTextReplaceResult ReplaceText(std::string_view text, std::string_view find, std::string_view replacement,
-                               bool matchCase, bool all, size_t maxLength) {
+                               bool matchCase, bool all, size_t maxLength, TTextEncoding encoding) {
     TTextReplaceResult r;
     if (find.empty() || find.size() > text.size()) return r;
     // Folding a copy of the text keeps one linear scan for both modes; offsets stay the same
@@ -42,8 +36,8 @@ TTextReplaceResult ReplaceText(std::string_view text, std::string_view find, std
     std::string foldedText, foldedFind;
     std::string_view hay = text, needle = find;
     if (!matchCase) {
-        foldedText = Upper(text);
-        foldedFind = Upper(find);
+        foldedText = FoldCase(text, encoding);
+        foldedFind = FoldCase(find, encoding);
         hay = foldedText;
         needle = foldedFind;
     }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/text_encoding.h"
+
 namespace tintora {
 
 struct TTextReplaceResult {
@@ -19,11 +21,12 @@ struct TTextReplaceResult {
 
 // Replaces the first occurrence (all = false) or every occurrence, left to right and without
 // overlapping, of find in text. Without matchCase both sides are compared in upper case
-// (Windows-1252). Only the span from the first occurrence to the end of the last is returned,
+// (as FoldCase in search/plain_search.h folds the encoding). Only the span from the first occurrence to the end of the last is returned,
 // so that a caller can put back just that part. An empty find text replaces nothing. A result
 // longer than maxLength is refused before it is built.
 TTextReplaceResult ReplaceText(std::string_view text, std::string_view find, std::string_view replacement,
-                               bool matchCase, bool all, size_t maxLength = SIZE_MAX);
+                               bool matchCase, bool all, size_t maxLength = SIZE_MAX,
+                               TTextEncoding encoding = TTextEncoding::Windows1252);
 
 // The escapes of the replace dialog: every "^p" becomes CR, then every "^t" TAB, in either case.
 std::string ExpandCaretEscapes(std::string_view text);

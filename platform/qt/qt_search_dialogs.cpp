@@ -17,6 +17,7 @@
 
 #include "base/exceptions.h"
 #include "platform/qt/ansi.h"
+#include "platform/qt/search_text.h"
 
 namespace tintora::qt {
 
@@ -208,12 +209,18 @@ void TQtSearchDialogs::Call(F&& f) {
     }
 }
 
+// The control searches for bytes in its own encoding.
+TTextEncoding TQtSearchDialogs::Encoding() const {
+    return client_.utf8 ? TTextEncoding::Utf8 : TTextEncoding::Windows1252;
+}
+std::string TQtSearchDialogs::Bytes(const QString& text) const { return SearchTextBytes(text, Encoding()); }
+
 void TQtSearchDialogs::MakeFind() {
     if (find_) return;
     find_ = new TControlFindDialog(owner_ ? owner_->window() : nullptr);
     QObject::connect(find_->FindNextButton, &QPushButton::clicked, find_, [this] {
         Call([&] {
-            if (client_.FindNext) client_.FindNext(ToAnsi(find_->FindEdit->text()), find_->Options());
+            if (client_.FindNext) client_.FindNext(Bytes(find_->FindEdit->text()), find_->Options());
         });
     });
 }
@@ -224,20 +231,20 @@ void TQtSearchDialogs::MakeReplace() {
     TControlReplaceDialog* d = replace_;
     QObject::connect(d->FindNextButton, &QPushButton::clicked, d, [this, d] {
         Call([&] {
-            if (client_.FindNext) client_.FindNext(ToAnsi(d->FindEdit->text()), d->Options());
+            if (client_.FindNext) client_.FindNext(Bytes(d->FindEdit->text()), d->Options());
         });
     });
     QObject::connect(d->ReplaceButton, &QPushButton::clicked, d, [this, d] {
         Call([&] {
             if (client_.Replace)
-                client_.Replace(ToAnsi(d->FindEdit->text()), ToAnsi(d->ReplaceEdit->text()), d->Options(),
+                client_.Replace(Bytes(d->FindEdit->text()), Bytes(d->ReplaceEdit->text()), d->Options(),
                                 false);
         });
     });
     QObject::connect(d->ReplaceAllButton, &QPushButton::clicked, d, [this, d] {
         Call([&] {
             if (client_.ReplaceAll)
-                client_.ReplaceAll(ToAnsi(d->FindEdit->text()), ToAnsi(d->ReplaceEdit->text()), d->Options());
+                client_.ReplaceAll(Bytes(d->FindEdit->text()), Bytes(d->ReplaceEdit->text()), d->Options());
         });
     });
 }
@@ -249,13 +256,13 @@ void TQtSearchDialogs::Show(TSearchDialogKind kind, const std::string& findText,
     if (kind == TSearchDialogKind::Find) {
         if (replace_) replace_->close();
         MakeFind();
-        find_->FindEdit->setText(FromAnsi(findText));
+        find_->FindEdit->setText(SearchTextString(findText, Encoding()));
         find_->SetOptions(flags);
         shown = find_;
     } else {
         if (find_) find_->close();
         MakeReplace();
-        replace_->FindEdit->setText(FromAnsi(findText));
+        replace_->FindEdit->setText(SearchTextString(findText, Encoding()));
         replace_->SetOptions(flags);
         shown = replace_;
     }
@@ -271,7 +278,7 @@ void TQtSearchDialogs::Detach() {
 }
 
 TReplaceAnswer TQtSearchDialogs::AskReplace(const std::string& question) {
-    TReplaceConfirmBox box(FromAnsi(question), owner_ ? owner_->window() : nullptr);
+    TReplaceConfirmBox box(SearchTextString(question, Encoding()), owner_ ? owner_->window() : nullptr);
     box.adjustSize();
     if (replace_ && replace_->isVisible()) box.move(replace_->pos() - QPoint(10, 10));
     box.exec();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "base/text_encoding.h"
 #include "platform/search_dialogs.h"
 
 class QCheckBox;
@@ -90,6 +91,8 @@ public:
     TControlReplaceDialog* ReplaceDialog() const { return replace_; }
 
 private:
+    TTextEncoding Encoding() const;
+    std::string Bytes(const QString& text) const;
     void MakeFind();
     void MakeReplace();
     // Runs a request of a button; an error the control raises is shown, never passed on.

@@ -168,6 +168,44 @@ TEST_F(SearchDialogs, WholeWordsFromTheFindDialog) {
     EXPECT_EQ(Sel(), P(10, 12));
 }
 
+// The dialogs hand the control its text's bytes: UTF-8 in UTF-8 mode, Windows-1252 otherwise; the
+// selection comes into the dialogs the same way.
+TEST_F(SearchDialogs, DialogTextsAreBytesInTheControlsEncoding) {
+    const std::string utf8 = "Ma\xC3\x9F und GR\xC3\x96\xC3\x9F" "E";  // "Maß und GRÖßE"
+    const QString groesse = QString::fromUtf8("gr\xC3\xB6\xC3\x9F" "e");
+    edit->SetEncoding(TTextEncoding::Utf8);
+    Load(utf8);
+    Select(0, 0);
+    find->Edit1->setText(groesse);
+    find->Button1Click();
+    EXPECT_EQ(Sel(), P(9, 16));
+    Select(0, 4);
+    form->Suchen1Click();
+    EXPECT_EQ(find->Edit1->text(), QString::fromUtf8("Ma\xC3\x9F"));
+    Select(0, 0);
+    SetReplace(groesse, QString::fromUtf8("\xE2\x82\xAC"));
+    replace->Button3Click();
+    EXPECT_EQ(Text(), "Ma\xC3\x9F und \xE2\x82\xAC");
+    // The control's own dialogs.
+    Load(utf8);
+    Select(0, 0);
+    edit->OpenReplaceDialog(0);
+    qt::TControlReplaceDialog* d = form->TintEdit1Window->QtSearchDialogs().ReplaceDialog();
+    ASSERT_TRUE(d);
+    d->FindEdit->setText(groesse);
+    d->FindNextButton->click();
+    EXPECT_EQ(Sel(), P(9, 16));
+    d->close();
+
+    // Windows-1252: the same word is one byte per letter.
+    edit->SetEncoding(TTextEncoding::Windows1252);
+    Load("Ma\xDF und GR\xD6\xDF" "E");
+    Select(0, 0);
+    find->Edit1->setText(groesse);
+    find->Button1Click();
+    EXPECT_EQ(Sel(), P(8, 13));
+}
+
 TEST_F(SearchDialogs, CaretPSearchesAcrossALineEnd) {
     Load("xa\nby a b");
     SetReplace(QStringLiteral("a^Pb"));

@@ -140,6 +140,40 @@ TEST(SearchEngine, ReplaceAllRegexUsesTheTemplate) {
     EXPECT_TRUE(engine.ReplaceAll(text, "x*", "y", regex, 0).edits.empty());
 }
 
+// UTF-8 text: a byte-based match is widened to whole characters, the elements at its edges with
+// it; a malformed sequence is left as it is; Windows-1252 is never widened.
+TEST(SearchEngine, RegexMatchesKeepWholeUtf8Characters) {
+    struct Case {
+        const char* name;
+        std::string text, pattern;
+        TTextEncoding encoding;
+        int32_t start, end;
+    };
+    const Case cases[] = {
+        {"end inside a two-byte character", "x\xC3\xA4y", "x.", TTextEncoding::Utf8, 0, 3},
+        {"end inside a four-byte character", "x\xF0\x9F\x98\x80", "x..", TTextEncoding::Utf8, 0, 5},
+        {"start inside a three-byte character", "\xE2\x82\xAC!", "\xAC!", TTextEncoding::Utf8, 0, 4},
+        {"a truncated sequence is not widened", "x\xE2\x82y", "x.", TTextEncoding::Utf8, 0, 2},
+        {"a stray continuation byte", "\xA4\xA4", "\xA4", TTextEncoding::Utf8, 0, 1},
+        {"Windows-1252", "x\xC3\xA4y", "x.", TTextEncoding::Windows1252, 0, 2},
+    };
+    for (const Case& c : cases) {
+        TSearchEngine engine;
+        TSpanCharSource source(c.text);
+        TSearchOptions options{static_cast<uint8_t>(ksfDirect | ksfRegExpr), {}, c.encoding};
+        TSearchOutcome o = engine.FindAt(source, c.pattern, options, 0);
+        ASSERT_TRUE(o.found) << c.name;
+        EXPECT_EQ(std::make_pair(o.start, o.end), std::make_pair(c.start, c.end)) << c.name;
+    }
+    // The element of "." keeps the whole character for the replacement.
+    TSearchEngine engine;
+    std::string s = "\xC3\xA4-\xC3\xB6";
+    TSpanCharSource text(s);
+    TSearchOptions regex{static_cast<uint8_t>(ksfDirect | ksfRegExpr), {}, TTextEncoding::Utf8};
+    TReplaceAllResult r = engine.ReplaceAll(text, ".", "[%1]", regex, 0);
+    EXPECT_EQ(ApplyReplacements(s, r.edits), "[\xC3\xA4][-][\xC3\xB6]");
+}
+
 TEST(SearchEngine, MessageTexts) {
     EXPECT_EQ(NotFoundText("abc"), "Search string \"abc\" not found.");
     EXPECT_EQ(ReplaceQuestionText("a%s", "b"), "Replace this occurence of 'a%s' with 'b' ?");

@@ -44,6 +44,17 @@ TEST(TextReplaceTest, Cases) {
     }
 }
 
+// In UTF-8 the umlauts fold as two-byte characters; the Windows-1252 letters do not.
+TEST(TextReplaceTest, Utf8Folding) {
+    const std::string text = "Gr\xC3\xB6\xC3\x9F" "e GR\xC3\x96\xC3\x9F" "E GR\xC3\x96SSE";
+    TTextReplaceResult r = ReplaceText(text, "gr\xC3\xB6\xC3\x9F" "e", "X", false, true, SIZE_MAX, TTextEncoding::Utf8);
+    EXPECT_EQ(Apply(text, r), "X X GR\xC3\x96SSE");
+    r = ReplaceText(text, "gr\xC3\xB6\xC3\x9F" "e", "X", false, true, SIZE_MAX, TTextEncoding::Windows1252);
+    EXPECT_EQ(Apply(text, r), "X GR\xC3\x96\xC3\x9F" "E GR\xC3\x96SSE");
+    r = ReplaceText("\xE4\xC4", "\xE4", "a", false, true, SIZE_MAX, TTextEncoding::Utf8);
+    EXPECT_EQ(r.count, 1u);
+}
+
 TEST(TextReplaceTest, OnlyTheChangedSpanIsReturned) {
     TTextReplaceResult r = ReplaceText("..ab..ab..", "ab", "X", true, true);
     EXPECT_EQ(r.first, 2u);
