@@ -97,6 +97,7 @@ bool TCustomTintEdit::PrintRows(int32_t firstRow, int32_t firstLine, int32_t max
 
         TRenderView view;
         view.monoPrint = monoPrint_;
+        view.encoding = encoding_;
         TPrintJob job(*printer, *store_, *settings_, metrics_, renderer_, view, options, rect);
         try {
             job.Run(firstRow, firstLine, maxLines);
