@@ -1,0 +1,135 @@
+// Drag and drop on real widgets: a selection dragged with the mouse through Qt's own drag to a
+// later place in the same text and onto itself, text dropped from elsewhere, and the events of
+// a drag that a file manager or a browser sends.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest/QTest>
+
+#include "control/tint_edit.h"
+#include "parser/settings.h"
+#include "platform/qt/control_host.h"
+
+namespace tintora {
+namespace {
+
+class DragDrop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host.resize(400, 200);
+        host.SetControl(&edit);
+        host.show();
+        edit.Perform(SMM_OPTIONS, SMP_SET, edit.OptionWord() | OptionMask(smoOLEDragSource));
+        QApplication::processEvents();
+    }
+    void TearDown() override { host.SetControl(nullptr); }
+    void SetText(const char* text) { edit.Perform(WM_SETTEXT, 0, reinterpret_cast<TLParam>(text)); }
+    void Select(int32_t anchor, int32_t caret) {
+        TSelectionPair pair{anchor, caret};
+        edit.Perform(SMM_SELECTION, SMP_SET, reinterpret_cast<TLParam>(&pair));
+    }
+    QPoint At(int32_t offset) {
+        const TPoint p = edit.PosFromChar(offset);
+        return QPoint(p.X + 1, p.Y + 3);
+    }
+    QWidget* Viewport() { return host.viewport(); }
+
+    // Presses inside the selection and drags with the mouse; once Qt's drag runs, the mouse goes
+    // to `to` and is released there.
+    void MouseDrag(int32_t pressAt, QPoint to) {
+        const QPoint from = At(pressAt);
+        QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, from);
+        bool released = false;
+        QTimer::singleShot(50, [&] {
+            QTest::mouseMove(Viewport(), (from + to) / 2);
+            QTest::mouseMove(Viewport(), to);
+            QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, to);
+            released = true;
+        });
+        QTest::mouseMove(Viewport(), from + QPoint(QApplication::startDragDistance() + 4, 0));
+        if (!released) QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, to);
+        QApplication::processEvents();
+    }
+    int UndoSteps() {
+        int steps = 0;
+        while (edit.CanUndo() && steps < 20) {
+            edit.Undo();
+            ++steps;
+        }
+        return steps;
+    }
+
+    qt::TControlHost host;
+    TTintEdit edit;
+};
+
+TEST_F(DragDrop, ASelectionDraggedToALaterPlaceMovesThere) {
+    SetText("alpha beta gamma delta");
+    Select(6, 11);  // "beta "
+    MouseDrag(8, At(17));
+    EXPECT_EQ(edit.Text(), "alpha gamma beta delta");
+    EXPECT_EQ(edit.SelText(), "beta ");
+    EXPECT_EQ(UndoSteps(), 1);
+    EXPECT_EQ(edit.Text(), "alpha beta gamma delta");
+}
+
+TEST_F(DragDrop, ASelectionDraggedOntoItselfStays) {
+    SetText("alpha beta gamma delta");
+    Select(6, 11);
+    MouseDrag(7, At(9));
+    EXPECT_EQ(edit.Text(), "alpha beta gamma delta");
+    EXPECT_FALSE(edit.CanUndo());
+}
+
+// A drag from another program, as its events arrive.
+Qt::DropAction SendDrop(QWidget* target, QMimeData& data, QPoint at, Qt::KeyboardModifiers modifiers) {
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return Qt::IgnoreAction;
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
+TEST_F(DragDrop, TextFromElsewhereIsMovedOrWithCtrlCopiedIn) {
+    SetText("one two");
+    QMimeData data;
+    data.setText(QString::fromUtf8("caf\xc3\xa9 "));
+    EXPECT_EQ(SendDrop(Viewport(), data, At(4), Qt::NoModifier), Qt::MoveAction);
+    EXPECT_EQ(edit.Text(), "one caf\xe9 two");
+    EXPECT_EQ(SendDrop(Viewport(), data, At(0), Qt::ControlModifier), Qt::CopyAction);
+    EXPECT_EQ(edit.Text(), "caf\xe9 one caf\xe9 two");
+
+    edit.SetReadOnly(true);
+    EXPECT_EQ(SendDrop(Viewport(), data, At(0), Qt::NoModifier), Qt::IgnoreAction);
+    EXPECT_EQ(edit.Text(), "caf\xe9 one caf\xe9 two");
+}
+
+TEST_F(DragDrop, FilesReachTheControlOnlyWhenItTakesThem) {
+    SetText("abc");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/some file.c"))});
+    data.setText(QStringLiteral("file:///tmp/some%20file.c"));
+    edit.Perform(SMM_OPTIONS, SMP_SET, edit.OptionWord() & ~OptionMask(smoProcessDroppedFiles));
+    EXPECT_EQ(SendDrop(Viewport(), data, At(1), Qt::NoModifier), Qt::IgnoreAction);
+    EXPECT_EQ(edit.Text(), "abc");
+
+    edit.Perform(SMM_OPTIONS, SMP_SET, edit.OptionWord() | OptionMask(smoProcessDroppedFiles));
+    std::vector<std::string> seen;
+    edit.OnFilesDropped = [&](TCustomTintEdit&, std::vector<std::string>& files, TPoint) {
+        seen = files;
+        files.clear();
+    };
+    EXPECT_EQ(SendDrop(Viewport(), data, At(1), Qt::NoModifier), Qt::CopyAction);
+    EXPECT_EQ(seen, std::vector<std::string>{"/tmp/some file.c"});
+    EXPECT_EQ(edit.Text(), "abc");
+}
+
+}  // namespace
+}  // namespace tintora
