@@ -163,7 +163,8 @@ TDropEffect TCustomTintEdit::DropText(std::string text, TDropEffect effect, TSou
         std::vector<std::string> files = SplitLines(text);
         OnFilesDropped(*this, files, at);
         text = JoinLines(files);
-        if (!(types & stPreserveHTML)) {
+        // The event took the files: with no names left there is nothing to insert either.
+        if (!(types & stPreserveHTML) || text.empty()) {
             if (host_) host_->SetFocus();
             return TDropEffect::Copy;
         }

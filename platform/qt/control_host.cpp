@@ -421,7 +421,7 @@ void TControlHost::KillTimer(int32_t id) {
 }
 
 TDropEffect TControlHost::DoDragDrop(const std::string& text, bool allowMove) {
-    return StartTextDrag(this, text, allowMove);
+    return StartTextDrag(this, text, allowMove, dragLoop_);
 }
 
 TClipboard* TControlHost::Clipboard() {

@@ -3,6 +3,7 @@
 
 #include <QDrag>
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
@@ -43,13 +44,16 @@ std::vector<std::string> TQtDropData::Files() const {
     return files;
 }
 
-TDropEffect StartTextDrag(QWidget* source, const std::string& text, bool allowMove) {
-    auto* drag = new QDrag(source);
+TDropEffect StartTextDrag(QWidget* source, const std::string& text, bool allowMove, const TDragLoop& loop) {
+    // On the heap and freed later: Qt may free a drag itself once it has ended.
+    QPointer<QDrag> drag = new QDrag(source);
     auto* data = new QMimeData;
     data->setText(FromAnsi(text));
     drag->setMimeData(data);
     const Qt::DropActions actions = allowMove ? (Qt::CopyAction | Qt::MoveAction) : Qt::CopyAction;
-    const Qt::DropAction result = drag->exec(actions, allowMove ? Qt::MoveAction : Qt::CopyAction);
+    const Qt::DropAction preferred = allowMove ? Qt::MoveAction : Qt::CopyAction;
+    const Qt::DropAction result = loop ? loop(*drag, actions, preferred) : drag->exec(actions, preferred);
+    if (drag) drag->deleteLater();
     if (result == Qt::MoveAction && allowMove) return TDropEffect::Move;
     if (result == Qt::CopyAction) return TDropEffect::Copy;
     return TDropEffect::None;

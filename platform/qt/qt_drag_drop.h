@@ -2,9 +2,13 @@
 // drag of text started from a widget.
 #pragma once
 
+#include <Qt>
+#include <functional>
+
 #include "platform/drag_drop.h"
 #include "platform/host_window.h"
 
+class QDrag;
 class QMimeData;
 class QWidget;
 
@@ -26,7 +30,12 @@ private:
     const QMimeData* data_;
 };
 
+// Runs a drag until its drop and answers what the drop did. Qt's own drag when empty; a platform
+// without one (the off-screen platform answers every drag at once with "ignored") can be given
+// a loop that plays the user's part by sending the drag's events itself.
+using TDragLoop = std::function<Qt::DropAction(QDrag& drag, Qt::DropActions actions, Qt::DropAction preferred)>;
+
 // Drags text from source (modal until the drop); what the drop did.
-TDropEffect StartTextDrag(QWidget* source, const std::string& text, bool allowMove);
+TDropEffect StartTextDrag(QWidget* source, const std::string& text, bool allowMove, const TDragLoop& loop = {});
 
 }  // namespace tintora::qt

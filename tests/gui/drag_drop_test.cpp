@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QTimer>
+#include <QDrag>
 #include <QUrl>
 #include <QtTest/QTest>
 
@@ -16,6 +16,19 @@
 
 namespace tintora {
 namespace {
+
+// A drag from another program, as its events arrive.
+Qt::DropAction SendDrop(QWidget* target, const QMimeData& data, QPoint at, Qt::KeyboardModifiers modifiers,
+                        Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction) {
+    QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return Qt::IgnoreAction;
+    QDragMoveEvent move(at, actions, &data, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
 
 class DragDrop : public ::testing::Test {
 protected:
@@ -38,21 +51,21 @@ protected:
     }
     QWidget* Viewport() { return host.viewport(); }
 
-    // Presses inside the selection and drags with the mouse; once Qt's drag runs, the mouse goes
-    // to `to` and is released there.
+    // Presses inside the selection and moves with the mouse. The off-screen platform has no drag
+    // of its own, so the drag the control starts is played here as the window system would: the
+    // drag's own data enters the text, moves over it and is dropped at `to`.
     void MouseDrag(int32_t pressAt, QPoint to) {
         const QPoint from = At(pressAt);
-        QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, from);
-        bool released = false;
-        QTimer::singleShot(50, [&] {
-            QTest::mouseMove(Viewport(), (from + to) / 2);
-            QTest::mouseMove(Viewport(), to);
-            QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, to);
-            released = true;
+        int drags = 0;
+        host.SetDragLoop([&](QDrag& drag, Qt::DropActions actions, Qt::DropAction) {
+            ++drags;
+            return SendDrop(Viewport(), *drag.mimeData(), to, Qt::NoModifier, actions);
         });
+        QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, from);
         QTest::mouseMove(Viewport(), from + QPoint(QApplication::startDragDistance() + 4, 0));
-        if (!released) QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, to);
+        QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, to);
         QApplication::processEvents();
+        EXPECT_EQ(drags, 1);
     }
     int UndoSteps() {
         int steps = 0;
@@ -83,18 +96,6 @@ TEST_F(DragDrop, ASelectionDraggedOntoItselfStays) {
     MouseDrag(7, At(9));
     EXPECT_EQ(edit.Text(), "alpha beta gamma delta");
     EXPECT_FALSE(edit.CanUndo());
-}
-
-// A drag from another program, as its events arrive.
-Qt::DropAction SendDrop(QWidget* target, QMimeData& data, QPoint at, Qt::KeyboardModifiers modifiers) {
-    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, modifiers);
-    QApplication::sendEvent(target, &enter);
-    if (!enter.isAccepted()) return Qt::IgnoreAction;
-    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, modifiers);
-    QApplication::sendEvent(target, &move);
-    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, modifiers);
-    QApplication::sendEvent(target, &drop);
-    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
 }
 
 TEST_F(DragDrop, TextFromElsewhereIsMovedOrWithCtrlCopiedIn) {
