@@ -3,9 +3,12 @@
 // selection, dropped within itself or elsewhere.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
+#include "base/exceptions.h"
+#include "control/data_block.h"
 #include "control_fixture.h"
 #include "parser/settings.h"
 #include "platform/memory_drop_data.h"
@@ -347,6 +350,16 @@ TEST_F(DragDropTest, HostileDropsNeverCrashAndKeepTheTextWhole) {
             EXPECT_GE(static_cast<size_t>(edit.CharCount()), c.inserted.size() / 2 + 2) << c.name;
             EXPECT_EQ(text.find('\0'), std::string::npos) << c.name;
         }
+    }
+}
+
+TEST(DataBlock, ABlockThatWouldNotFitIntoTheTextFailsBeforeTheTextIsTouched) {
+    EXPECT_EQ(TakeDataBlock(std::string(10, 'x'), INT32_MAX - 11), std::string(10, 'x'));
+    try {
+        TakeDataBlock(std::string(10, 'x'), INT32_MAX - 10);
+        ADD_FAILURE() << "no error";
+    } catch (const ETintEdit& e) {
+        EXPECT_STREQ(e.what(), "Cannot alloc memory for buffer!!");
     }
 }
 
