@@ -50,10 +50,12 @@ TSourceTypes TCustomTintEdit::DropSourceTypes(const TDropData& data) const {
 // a move does not delete text that arrived nowhere: onto a read-only control, and the control's
 // own selection onto itself. Files are only ever copied: a file manager that is told "moved"
 // may remove the originals.
-TDropEffect TCustomTintEdit::DropEffectFor(TSourceTypes available, keys::TShiftState shift, int32_t offset) const {
+TDropEffect TCustomTintEdit::DropEffectFor(TSourceTypes available, keys::TShiftState shift,
+                                           int32_t offset) const {
     if (!(available & kFormatBits)) return TDropEffect::None;
     const bool textOffered = available & (stUnicodeText | stText | stHTML);
-    if (!textOffered) return OnFilesDropped ? TDropEffect::Copy : (readOnly_ ? TDropEffect::None : TDropEffect::Copy);
+    if (!textOffered)
+        return OnFilesDropped ? TDropEffect::Copy : (readOnly_ ? TDropEffect::None : TDropEffect::Copy);
     if (readOnly_) return TDropEffect::None;
     if (mouse_.DraggingOut() && sel_.Contains(offset)) return TDropEffect::None;
     return (shift & keys::scCtrl) ? TDropEffect::Copy : TDropEffect::Move;
@@ -77,7 +79,8 @@ int32_t TCustomTintEdit::DropOffsetAt(int32_t x, int32_t y, bool autoScroll) {
             ++column;
         if (row != topRow || column != leftColumn) ScrollTo(column, row);
     }
-    return CharFromPos(std::max(x, TextLeftEdge()), std::clamp(y, 0, std::max(0, metrics_.ClientHeight() - 1)));
+    return CharFromPos(std::max(x, TextLeftEdge()),
+                       std::clamp(y, 0, std::max(0, metrics_.ClientHeight() - 1)));
 }
 
 TDropEffect TCustomTintEdit::DragEnter(const TDropData& data, keys::TShiftState shift, int32_t x, int32_t y) {
@@ -156,8 +159,8 @@ bool TCustomTintEdit::ReadDrop(const TDropData& data, TSourceTypes available, TS
     return true;
 }
 
-TDropEffect TCustomTintEdit::DropText(std::string text, TDropEffect effect, TSourceTypes types, int32_t offset,
-                                      TPoint at) {
+TDropEffect TCustomTintEdit::DropText(std::string text, TDropEffect effect, TSourceTypes types,
+                                      int32_t offset, TPoint at) {
     text = FilterHtml(text, types);
     if ((types & stFiles) && (types & stFilesEvent) && HasOption(smoProcessDroppedFiles) && OnFilesDropped) {
         std::vector<std::string> files = SplitLines(text);

@@ -33,9 +33,11 @@ private:
 // Runs a drag until its drop and answers what the drop did. Qt's own drag when empty; a platform
 // without one (the off-screen platform answers every drag at once with "ignored") can be given
 // a loop that plays the user's part by sending the drag's events itself.
-using TDragLoop = std::function<Qt::DropAction(QDrag& drag, Qt::DropActions actions, Qt::DropAction preferred)>;
+using TDragLoop =
+    std::function<Qt::DropAction(QDrag& drag, Qt::DropActions actions, Qt::DropAction preferred)>;
 
 // Drags text from source (modal until the drop); what the drop did.
-TDropEffect StartTextDrag(QWidget* source, const std::string& text, bool allowMove, const TDragLoop& loop = {});
+TDropEffect StartTextDrag(QWidget* source, const std::string& text, bool allowMove,
+                          const TDragLoop& loop = {});
 
 }  // namespace tintora::qt

@@ -92,9 +92,8 @@ TEST_F(DragDropTest, DroppingASelectionOntoItselfChangesNothing) {
     Select(6, 11);
     for (int32_t at : {6, 8, 11}) {
         TDropEffect answered = TDropEffect::Move;
-        DragSelection(8, [&](const std::string& text, bool) {
-            return answered = DropAt(TMemoryDropData(text), at);
-        });
+        DragSelection(
+            8, [&](const std::string& text, bool) { return answered = DropAt(TMemoryDropData(text), at); });
         EXPECT_EQ(answered, TDropEffect::None) << at;
         EXPECT_EQ(GetText(), "alpha beta gamma") << at;
         EXPECT_FALSE(edit.CanUndo()) << at;
@@ -234,9 +233,11 @@ TEST_F(DragDropTest, TheHtmlFilterBitsChooseWhatOfADroppedHtmlBlockIsInserted) {
     };
     const Case cases[] = {
         {"as offered: unfiltered", kHtmlBlock, 0, stHTMLFragment, kHtmlBlock},
-        {"from the first tag", kHtmlBlock, stPreserveHTML, stHTMLFromTag, kHtmlBlock.substr(kHtmlBlock.find('<'))},
+        {"from the first tag", kHtmlBlock, stPreserveHTML, stHTMLFromTag,
+         kHtmlBlock.substr(kHtmlBlock.find('<'))},
         {"the fragment", kHtmlBlock, stPreserveHTML, stHTMLFragment, "<b>bold</b> and more"},
-        {"no end marker", "x<!--StartFragment-->abc", stPreserveHTML, stHTMLFragment, "<!--StartFragment-->abc"},
+        {"no end marker", "x<!--StartFragment-->abc", stPreserveHTML, stHTMLFragment,
+         "<!--StartFragment-->abc"},
         {"end before start", "<!--EndFragment-->abc<!--StartFragment-->", stPreserveHTML, stHTMLFragment,
          "<!--EndFragment-->abc<!--StartFragment-->"},
         {"markers too close", "<!--StartFragment--><!--EndFragment-->", stPreserveHTML, stHTMLFragment,
@@ -274,7 +275,8 @@ TEST_F(DragDropTest, TheDataDropEventMayRefuseOrNarrowTheDrop) {
     replace = stUnicodeText;
     DropAt(data, 0);
     EXPECT_EQ(GetText(), "UTabc<i>H</i>");
-    for (TSourceTypes refusing : {TSourceTypes(stText | stRefuse), TSourceTypes(stPreserveHTML), TSourceTypes(0)}) {
+    for (TSourceTypes refusing :
+         {TSourceTypes(stText | stRefuse), TSourceTypes(stPreserveHTML), TSourceTypes(0)}) {
         replace = refusing ? refusing : stRefuse;
         EXPECT_EQ(DropAt(data, 0), TDropEffect::None) << refusing;
     }
@@ -339,7 +341,9 @@ TEST_F(DragDropTest, HostileDropsNeverCrashAndKeepTheTextWhole) {
             SetText("<>");
             TMemoryDropData data;
             data.Set(format, c.block);
-            edit.OnDataDrop = [](TCustomTintEdit&, TSourceTypes& types) { types |= stHTMLFragment | stHTMLFromTag; };
+            edit.OnDataDrop = [](TCustomTintEdit&, TSourceTypes& types) {
+                types |= stHTMLFragment | stHTMLFromTag;
+            };
             DropAt(data, 1);
             const std::string text = GetText();
             EXPECT_EQ(text.substr(0, 1), "<") << c.name;

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDrag>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QDrag>
 #include <QUrl>
 #include <QtTest/QTest>
 
