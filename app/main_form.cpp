@@ -163,10 +163,17 @@ void TForm1::CreateControl() {
     printer_ = std::make_unique<qt::TQtPrinter>();
     TintEdit1->SetPrinter(printer_.get());
 
-    // A file dropped anywhere on the window opens, also over the text, where the control would
-    // otherwise take the drop for itself.
+    // A file dropped anywhere on the window opens. Over the text the control takes the drop and
+    // hands the files on; it inserts no names, as the list comes back empty.
     setAcceptDrops(true);
-    TintEdit1Window->viewport()->installEventFilter(this);
+    TintEdit1->OnFilesDropped = [this](TCustomTintEdit&, std::vector<std::string>& files, TPoint) {
+        for (const std::string& file : files)
+            if (!file.empty()) {
+                OpenDroppedFileLater(qt::FromFileName(file));
+                break;
+            }
+        files.clear();
+    };
 
     TintEdit1->OnChange = [this](TCustomTintEdit&) { TintEdit1Change(); };
     TintEdit1->OnTextChange = [this](TCustomTintEdit&, int32_t, int32_t) { TintEdit1TextChange(); };
@@ -347,7 +354,6 @@ void TForm1::SetDocumentEncoding(TTextEncoding encoding) {
 void TForm1::SetStatus(int panel, const QString& text) { StatusPanels[panel]->setText(text); }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == TintEdit1Window->viewport() && FileDropEvent(event)) return true;
     if (watched == statusBar() && event->type() == QEvent::LayoutRequest) {
         // The main window keeps to the status bar's set minimum, not to the one its panels need,
         // so without this a narrow window squeezes the panels over each other.
@@ -375,11 +381,14 @@ bool TForm1::FileDropEvent(QEvent* event) {
     if (path.isEmpty()) return false;
     drop->setDropAction(Qt::CopyAction);
     drop->accept();
-    // Opened once the drop has ended: the save question must not run inside the drag.
-    if (type == QEvent::Drop)
-        QMetaObject::invokeMethod(
-            this, [this, path] { Guard([&] { OpenDroppedFile(path); }); }, Qt::QueuedConnection);
+    if (type == QEvent::Drop) OpenDroppedFileLater(path);
     return true;
+}
+
+// Opened once the drop has ended: the save question must not run inside the drag.
+void TForm1::OpenDroppedFileLater(const QString& path) {
+    QMetaObject::invokeMethod(
+        this, [this, path] { Guard([&] { OpenDroppedFile(path); }); }, Qt::QueuedConnection);
 }
 
 void TForm1::OpenDroppedFile(const QString& path) {

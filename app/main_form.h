@@ -195,6 +195,7 @@ private:
     // Files dropped onto the window from a file manager: the first one is opened as by Open.
     bool FileDropEvent(QEvent* event);
     void OpenDroppedFile(const QString& path);
+    void OpenDroppedFileLater(const QString& path);
     void SetStatus(int panel, const QString& text);
     // The line and character counts in panels 0 and 1.
     void ShowCounts();

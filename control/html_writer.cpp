@@ -2,6 +2,7 @@
 // styles of the runs.
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "base/stream.h"
@@ -15,33 +16,71 @@ namespace {
 
 constexpr const char* kGeneratorContact = "tintora@kelvaro.invalid";
 
-// What each character becomes. "&" is written as "&amp;": left as it is, a text holding "&lt;"
-// would show in a browser as "<", a different text than the file holds.
-const std::array<std::string, 256>& Escapes() {
-    static const std::array<std::string, 256> table = [] {
-        std::array<std::string, 256> t;
+// What each character becomes, at most six bytes, with its length after them, so that one copy
+// of eight bytes writes any of them. "&" is written as "&amp;": left as it is, a text holding
+// "&lt;" would show in a browser as "<", a different text than the file holds.
+struct TEscape {
+    char text[7];
+    uint8_t length;
+};
+static_assert(sizeof(TEscape) == 8);
+
+const std::array<TEscape, 256>& Escapes() {
+    static const std::array<TEscape, 256> table = [] {
+        std::array<TEscape, 256> t{};
         for (int c = 0; c < 256; ++c) {
-            if (c == 9 || c == 160) t[c] = "&nbsp;";
-            else if (c == '"') t[c] = "&quot;";
-            else if (c == '<') t[c] = "&lt;";
-            else if (c == '>') t[c] = "&gt;";
-            else if (c == '&') t[c] = "&amp;";
-            else if (c < 32) t[c] = "";
-            else if (c >= 128) t[c] = "&#" + std::to_string(c) + ";";
-            else t[c] = std::string(1, static_cast<char>(c));
+            std::string e;
+            if (c == 9 || c == 160) e = "&nbsp;";
+            else if (c == '"') e = "&quot;";
+            else if (c == '<') e = "&lt;";
+            else if (c == '>') e = "&gt;";
+            else if (c == '&') e = "&amp;";
+            else if (c < 32) e = "";
+            else if (c >= 128) e = "&#" + std::to_string(c) + ";";
+            else e = std::string(1, static_cast<char>(c));
+            std::memcpy(t[c].text, e.data(), e.size());
+            t[c].length = static_cast<uint8_t>(e.size());
         }
         return t;
     }();
     return table;
 }
 
-void AppendEscaped(std::string& out, const char* s, size_t n) {
-    const auto& escapes = Escapes();
-    for (size_t i = 0; i < n; ++i) out += escapes[static_cast<unsigned char>(s[i])];
+// Writes the escaped characters at d, which has room for eight bytes a character; returns the end.
+char* EscapeInto(char* d, const char* s, size_t n, const std::array<TEscape, 256>& escapes = Escapes()) {
+    for (size_t i = 0; i < n; ++i) {
+        const TEscape& e = escapes[static_cast<unsigned char>(s[i])];
+        std::memcpy(d, &e, sizeof e);
+        d += e.length;
+    }
+    return d;
 }
 
-// A character of a UTF-8 document: its own bytes, the page declaring the charset.
-std::string Utf8Character(char32_t cp) { return utf8::Encode(cp); }
+void AppendEscaped(std::string& out, const char* s, size_t n) {
+    const size_t at = out.size();
+    out.resize(at + n * sizeof(TEscape));
+    out.resize(static_cast<size_t>(EscapeInto(out.data() + at, s, n) - out.data()));
+}
+
+// The same for a UTF-8 document: a character keeps its own bytes (the page declares the
+// charset), a byte that is no valid UTF-8 becomes the replacement character.
+char* EscapeUtf8Into(char* d, const char* s, size_t n, const std::array<TEscape, 256>& escapes) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(s);
+    for (size_t i = 0; i < n;) {
+        if (bytes[i] < 0x80) {
+            const TEscape& e = escapes[bytes[i++]];
+            std::memcpy(d, &e, sizeof e);
+            d += e.length;
+            continue;
+        }
+        const utf8::TDecoded c = utf8::Decode(bytes + i, n - i);
+        const std::string encoded = utf8::Encode(c.cp);
+        std::memcpy(d, encoded.data(), encoded.size());
+        d += encoded.size();
+        i += static_cast<size_t>(c.length);
+    }
+    return d;
+}
 
 std::string Escaped(const std::string& s) {
     std::string out;
@@ -62,6 +101,7 @@ public:
     THtmlWriter(const TSM_Settings& settings, const TExportDocument& document, TStream& stream)
         : settings_(settings), document_(document), out_(stream) {
         lastColor_ = Foreground(0);
+        PrepareLooks();
     }
 
     void Header() {
@@ -81,19 +121,30 @@ public:
     }
 
     void Row(const TLineNode* row, int32_t from, int32_t to, bool lineGoesOn) {
-        std::string& o = out_.Text();
+        // The row is put together in a buffer of its own that cannot run short: a character
+        // takes at most eight bytes, a run's tags at most kTagRoom.
+        const size_t need = static_cast<size_t>(to - from) * (sizeof(TEscape) + kTagRoom) + kTagRoom;
+        if (scratch_.size() < need) scratch_.resize(need);
+        char* const begin = scratch_.data();
+        char* d = begin;
+        const bool utf8 = document_.encoding == TTextEncoding::Utf8;
         int32_t done = from;
         export_detail::ForEachRun(row, from, to, [&](int token, int32_t i, int32_t j) {
-            if (document_.encoding == TTextEncoding::Utf8) export_detail::Utf8RunBounds(row, to, done, i, j);
+            // A UTF-8 character is never split between two runs.
+            if (utf8) export_detail::Utf8RunBounds(row, to, done, i, j);
             if (i >= j) return;
-            if (token >= 0) Attributes(settings_.GetTokenStyle(token));
-            export_detail::AppendCharacters(o, row->text + i, static_cast<size_t>(j - i), document_.encoding,
-                                            Escapes(), &Utf8Character);
+            if (token >= 0) d = Attributes(d, token);
+            d = utf8 ? EscapeUtf8Into(d, row->text + i, static_cast<size_t>(j - i), escapes_)
+                     : EscapeInto(d, row->text + i, static_cast<size_t>(j - i), escapes_);
             done = j;
         });
         // A row that a long or wrapped line was split into goes on in the next row; a break
         // there would show a line the file does not have.
-        if (!lineGoesOn) o += "\r\n";
+        if (!lineGoesOn) {
+            *d++ = '\r';
+            *d++ = '\n';
+        }
+        out_.Text().append(begin, static_cast<size_t>(d - begin));
         out_.FlushIfFull();
     }
 
@@ -110,24 +161,46 @@ private:
         return export_detail::ResolveColor(settings_.StyleBackground(style), document_);
     }
 
-    void Attributes(int style) {
-        std::string& o = out_.Text();
-        const TColor color = Foreground(style);
-        if (color != lastColor_) {
-            o += "</FONT><FONT COLOR=\"" + Hex(color) + "\">";
-            lastColor_ = color;
+    // What a token looks like, worked out once for the whole document.
+    struct TLook {
+        TColor color = 0;
+        uint8_t font = 0;
+        std::string colorTag;  // the FONT element that switches to its colour
+    };
+    static constexpr size_t kTagRoom = 64;
+
+    void PrepareLooks() {
+        for (int token = 0; token < 256; ++token) {
+            const int style = settings_.GetTokenStyle(token);
+            TLook& look = looks_[token];
+            look.color = Foreground(style);
+            look.font = settings_.GetStyle(style).FontStyle;
+            look.colorTag = "</FONT><FONT COLOR=\"" + Hex(look.color) + "\">";
         }
-        const uint8_t font = settings_.GetStyle(style).FontStyle;
-        Toggle(font, kFontBold, "<B>", "</B>");
-        Toggle(font, kFontItalic, "<I>", "</I>");
-        Toggle(font, kFontUnderline, "<U>", "</U>");
     }
 
-    void Toggle(uint8_t font, uint8_t bit, const char* open, const char* close) {
+    static char* Put(char* d, const char* text, size_t n) {
+        std::memcpy(d, text, n);
+        return d + n;
+    }
+
+    char* Attributes(char* d, int token) {
+        const TLook& look = looks_[token];
+        if (look.color != lastColor_) {
+            d = Put(d, look.colorTag.data(), look.colorTag.size());
+            lastColor_ = look.color;
+        }
+        if (look.font == fontState_) return d;
+        d = Toggle(d, look.font, kFontBold, "<B>", "</B>");
+        d = Toggle(d, look.font, kFontItalic, "<I>", "</I>");
+        return Toggle(d, look.font, kFontUnderline, "<U>", "</U>");
+    }
+
+    char* Toggle(char* d, uint8_t font, uint8_t bit, const char* open, const char* close) {
         const bool on = (font & bit) != 0;
-        if (on == ((fontState_ & bit) != 0)) return;
-        out_.Text() += on ? open : close;
+        if (on == ((fontState_ & bit) != 0)) return d;
         fontState_ = static_cast<uint8_t>(on ? fontState_ | bit : fontState_ & ~bit);
+        return on ? Put(d, open, 3) : Put(d, close, 4);
     }
 
     const TSM_Settings& settings_;
@@ -135,6 +208,9 @@ private:
     export_detail::TOutBuffer out_;
     TColor lastColor_ = 0;
     uint8_t fontState_ = 0;
+    std::array<TLook, 256> looks_;
+    std::string scratch_;
+    const std::array<TEscape, 256>& escapes_ = Escapes();
 };
 
 }  // namespace

@@ -54,6 +54,7 @@ void TMouseTracker::Cancel() {
     pendingDrag_ = false;
     marginDrag_ = false;
     overMarginLine_ = false;
+    dropHover_ = false;
 }
 
 }  // namespace tintora

@@ -29,6 +29,19 @@ public:
     // Ends a pending drag; true (with the offset pressed) when there was one.
     bool TakePendingDrag(int32_t& offset);
 
+    // The selection is being dragged out of the control (modal until the drop).
+    bool DraggingOut() const { return draggingOut_; }
+    void SetDraggingOut(bool on) { draggingOut_ = on; }
+
+    // A drag hovers over the control; the caret shows where it would drop.
+    void HoverDrop(int32_t offset) {
+        dropHover_ = true;
+        dropOffset_ = offset;
+    }
+    void EndDropHover() { dropHover_ = false; }
+    bool DropHover() const { return dropHover_; }
+    int32_t DropOffset() const { return dropOffset_; }
+
     // Dragging the right-margin or the wrap-column line.
     void StartMarginDrag(bool rightMargin, int32_t column);
     bool MarginDrag() const { return marginDrag_; }
@@ -56,6 +69,9 @@ private:
     bool pendingDrag_ = false;
     int32_t pendingDragOffset_ = 0;
     bool overMarginLine_ = false;
+    bool draggingOut_ = false;
+    bool dropHover_ = false;
+    int32_t dropOffset_ = 0;
     bool marginDrag_ = false;
     bool marginDragIsRight_ = false;
     int32_t marginDragColumn_ = 0;

@@ -358,6 +358,14 @@ public:
         OnAutoReplace;
     // A paste or drop is about to read its data; the handler may change the source types.
     std::function<void(TCustomTintEdit& sender, TSourceTypes& sourceTypes)> OnDataDrop;
+    // Files dropped on the control (with smoProcessDroppedFiles): the list, one path an entry,
+    // may be changed; with stPreserveHTML left set the names are then inserted as text.
+    std::function<void(TCustomTintEdit& sender, std::vector<std::string>& fileList, TPoint atPoint)>
+        OnFilesDropped;
+    // A drag moves over the control: the drag's data, the mouse and the effect, which the handler
+    // may change.
+    std::function<void(TCustomTintEdit& sender, const TDropData& dataObject, TPoint atPoint, TDropEffect& effect)>
+        OnOLEDragOver;
     // A token the restyle has scanned: its value and the characters [extentStart, extentEnd).
     std::function<void(TCustomTintEdit& sender, int tokenValue, int32_t extentStart, int32_t extentEnd)>
         OnTokenSeen;
@@ -432,10 +440,10 @@ public:
     void FocusOut() override;
     void Scroll(TScrollBarKind bar, TScrollCode code, int32_t pos) override;
     void Timer(int32_t id) override;
-    TDropEffect DragOver(const std::string& text, keys::TShiftState shift, int32_t x, int32_t y) override;
+    TDropEffect DragEnter(const TDropData& data, keys::TShiftState shift, int32_t x, int32_t y) override;
+    TDropEffect DragOver(const TDropData& data, keys::TShiftState shift, int32_t x, int32_t y) override;
     void DragLeave() override;
-    TDropEffect Drop(const std::string& text, keys::TShiftState shift, int32_t x, int32_t y) override;
-    void FilesDropped(const std::vector<std::string>& paths, int32_t x, int32_t y) override;
+    TDropEffect Drop(const TDropData& data, keys::TShiftState shift, int32_t x, int32_t y) override;
     void Recover() noexcept override;
 
     // ---- TTextView (the text model's questions and notifications)
@@ -672,6 +680,21 @@ private:
     TClipboard* ActiveClipboard() const;
     // The clipboard text a paste takes, in the document's encoding.
     std::optional<std::string> PasteData(TClipboard& clip, TSourceTypes types) const;
+
+    // ---- drag and drop (tint_edit_dragdrop.cpp)
+    TSourceTypes DropSourceTypes(const TDropData& data) const;
+    TDropEffect DropEffectFor(TSourceTypes available, keys::TShiftState shift, int32_t offset) const;
+    // The offset a drop at (x, y) goes to; scrolls one step first when the mouse is near an edge.
+    int32_t DropOffsetAt(int32_t x, int32_t y, bool autoScroll);
+    // Reads the one format a drop takes; false when the drop takes nothing.
+    bool ReadDrop(const TDropData& data, TSourceTypes available, TSourceTypes& types, std::string& text);
+    TDropEffect DropText(std::string text, TDropEffect effect, TSourceTypes types, int32_t offset, TPoint at);
+    void InsertDropped(const std::string& text, int32_t offset, bool ownMove);
+    // Drags the selection out of the control (smoOLEDragSource) and settles what the drop did.
+    void DragSelectionOut();
+    // The undo group of a drop inside the control stays open until the drag ends.
+    bool dropGroupOpen_ = false;
+    bool droppedInside_ = false;
 
     // ---- search (tint_edit_search.cpp)
     TLResult DoFind(uint8_t flags, const char* text);

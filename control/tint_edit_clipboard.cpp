@@ -8,6 +8,7 @@
 
 #include "base/exceptions.h"
 #include "base/utf8.h"
+#include "control/data_block.h"
 #include "control/tint_edit.h"
 #include "platform/clipboard.h"
 #include "text/text_editor.h"
@@ -38,21 +39,6 @@ std::string FilterHtml(const std::string& text, TSourceTypes sourceTypes) {
     }
     return out;
 }
-
-namespace {
-// The clipboard block up to its first NUL (a block need not have one), as one buffer. A block
-// that cannot be held, or that would not fit into the text, fails before the text is touched.
-std::string PasteBlock(const std::string& block, int64_t keptChars) {
-    const size_t length = std::min(block.find('\0'), block.size());
-    if (static_cast<int64_t>(length) > static_cast<int64_t>(INT32_MAX) - 1 - keptChars)
-        throw ETintEdit("Cannot alloc memory for buffer!!");
-    try {
-        return block.substr(0, length);
-    } catch (const std::bad_alloc&) {
-        throw ETintEdit("Cannot alloc memory for buffer!!");
-    }
-}
-}  // namespace
 
 std::optional<std::string> TCustomTintEdit::PasteData(TClipboard& clip, TSourceTypes types) const {
     // Plain text in the document's own encoding, converted from the other one when it is all
@@ -123,7 +109,7 @@ TLResult TCustomTintEdit::DoPaste() {
         throw ETintEdit("Cannot alloc memory for buffer!!");
     }
     if (!data) return 0;
-    std::string text = PasteBlock(*data, int64_t{store_->CharCount()} - (sel_.End() - sel_.Start()));
+    std::string text = TakeDataBlock(*data, int64_t{store_->CharCount()} - (sel_.End() - sel_.Start()));
     if (text.empty()) return 0;
     // The filter trims an HTML block; plain text taken while HTML is also offered stays whole.
     if (types & stHTML && !(types & (stText | stUnicodeText))) text = FilterHtml(text, types);

@@ -135,20 +135,6 @@ void TCustomTintEdit::Timer(int32_t id) {
     if (id == kRestyleTimer) RestyleIdle();
 }
 
-TDropEffect TCustomTintEdit::DragOver(const std::string& /*text*/, keys::TShiftState /*shift*/, int32_t /*x*/,
-                                      int32_t /*y*/) {
-    return TDropEffect::None;
-}
-
-void TCustomTintEdit::DragLeave() {}
-
-TDropEffect TCustomTintEdit::Drop(const std::string& /*text*/, keys::TShiftState /*shift*/, int32_t /*x*/,
-                                  int32_t /*y*/) {
-    return TDropEffect::None;
-}
-
-void TCustomTintEdit::FilesDropped(const std::vector<std::string>& /*paths*/, int32_t /*x*/, int32_t /*y*/) {}
-
 void TCustomTintEdit::Recover() noexcept {
     // The guard calls this while it reports a failure: nothing may escape from here.
     mouse_.Cancel();

@@ -90,6 +90,10 @@ void TCustomTintEdit::MouseMove(keys::TShiftState /*shift*/, int32_t x, int32_t 
     if (!MouseUsable()) return;
     int32_t pressed = 0;
     if (mouse_.TakePendingDrag(pressed)) {
+        if (HasOption(smoOLEDragSource) && !sel_.Empty()) {
+            DragSelectionOut();
+            return;
+        }
         // Moving out of a click inside the selection starts a new selection from there.
         PlaceCaretAt(pressed, false);
         mouse_.SetSelecting(true);

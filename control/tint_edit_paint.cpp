@@ -12,7 +12,7 @@ TColor TCustomTintEdit::Resolve(TColor c) const { return host_ ? host_->ResolveC
 
 void TCustomTintEdit::Paint(TSurface& surface, const TRect& /*rect*/) {
     if (!host_ || updateLock_ || !redraw_ || printing_ || loading_ || destroying_ || !host_->Visible()) return;
-    if (focused_) host_->HideCaret();
+    if (focused_ || mouse_.DropHover()) host_->HideCaret();
     if (!metrics_.Valid()) MeasureOn(surface);
     RenderRows(surface, TRect{0, 0, metrics_.ClientWidth(), metrics_.ClientHeight()});
     PaintFocusLine(surface);
@@ -70,16 +70,19 @@ int32_t TCustomTintEdit::CaretWidth() {
 }
 
 void TCustomTintEdit::PlaceCaret() {
-    if (!host_ || !focused_) return;
-    TPoint p = PosFromChar(sel_.Caret());
+    if (!host_) return;
+    // While a drag hovers, the caret shows where it would drop, focused or not.
+    const bool hover = mouse_.DropHover();
+    if (!focused_ && !hover) return;
+    TPoint p = PosFromChar(hover ? mouse_.DropOffset() : sel_.Caret());
     // Past the row's end the caret stands at its virtual column (fixed pitch only).
-    if (sel_.PastEnd())
+    if (sel_.PastEnd() && !hover)
         p.X = TextLeftEdge() + (sel_.VirtualColumn() - scroller_.LeftColumn()) * metrics_.CellWidth();
     if (p.Y < 0 || p.Y >= metrics_.ClientHeight() || p.X < TextLeftEdge() || p.X >= metrics_.ClientWidth()) {
         host_->DestroyCaret();
         return;
     }
-    host_->CreateCaret(CaretWidth(), metrics_.RowHeight());
+    host_->CreateCaret(hover ? 2 : CaretWidth(), metrics_.RowHeight());
     host_->SetCaretPos(p.X, p.Y);
     host_->ShowCaret();
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/drag_drop.h"
 #include "platform/graphics_types.h"
 #include "platform/host_window.h"
 #include "platform/keys.h"
@@ -65,12 +66,12 @@ public:
     virtual void Scroll(TScrollBarKind bar, TScrollCode code, int32_t pos) = 0;
     virtual void Timer(int32_t id) = 0;
 
-    // Drag and drop of text onto the control; DragOver returns the effect the drop would have.
-    virtual TDropEffect DragOver(const std::string& text, keys::TShiftState shift, int32_t x, int32_t y) = 0;
+    // A drag over the control: it enters, moves, leaves, or is dropped. Each answers the effect
+    // the drop has (or would have); None refuses it. Files from a file manager come this way too.
+    virtual TDropEffect DragEnter(const TDropData& data, keys::TShiftState shift, int32_t x, int32_t y) = 0;
+    virtual TDropEffect DragOver(const TDropData& data, keys::TShiftState shift, int32_t x, int32_t y) = 0;
     virtual void DragLeave() = 0;
-    virtual TDropEffect Drop(const std::string& text, keys::TShiftState shift, int32_t x, int32_t y) = 0;
-    // Files dropped from the file manager (only while the host accepts files).
-    virtual void FilesDropped(const std::vector<std::string>& paths, int32_t x, int32_t y) = 0;
+    virtual TDropEffect Drop(const TDropData& data, keys::TShiftState shift, int32_t x, int32_t y) = 0;
 
     // An event failed half way (see TEventGuard): put the control back into a state that
     // paints and edits -- no press or drag in progress, no flag left holding painting back,

@@ -95,17 +95,17 @@ void TGuardedEvents::Scroll(TScrollBarKind bar, TScrollCode code, int32_t pos) {
 void TGuardedEvents::Timer(int32_t id) {
     guard_.Run([&] { control_.Timer(id); });
 }
-TDropEffect TGuardedEvents::DragOver(const std::string& text, keys::TShiftState shift, int32_t x, int32_t y) {
-    return guard_.Run([&] { return control_.DragOver(text, shift, x, y); }, TDropEffect::None);
+TDropEffect TGuardedEvents::DragEnter(const TDropData& data, keys::TShiftState shift, int32_t x, int32_t y) {
+    return guard_.Run([&] { return control_.DragEnter(data, shift, x, y); }, TDropEffect::None);
+}
+TDropEffect TGuardedEvents::DragOver(const TDropData& data, keys::TShiftState shift, int32_t x, int32_t y) {
+    return guard_.Run([&] { return control_.DragOver(data, shift, x, y); }, TDropEffect::None);
 }
 void TGuardedEvents::DragLeave() {
     guard_.Run([&] { control_.DragLeave(); });
 }
-TDropEffect TGuardedEvents::Drop(const std::string& text, keys::TShiftState shift, int32_t x, int32_t y) {
-    return guard_.Run([&] { return control_.Drop(text, shift, x, y); }, TDropEffect::None);
-}
-void TGuardedEvents::FilesDropped(const std::vector<std::string>& paths, int32_t x, int32_t y) {
-    guard_.Run([&] { control_.FilesDropped(paths, x, y); });
+TDropEffect TGuardedEvents::Drop(const TDropData& data, keys::TShiftState shift, int32_t x, int32_t y) {
+    return guard_.Run([&] { return control_.Drop(data, shift, x, y); }, TDropEffect::None);
 }
 
 }  // namespace tintora

@@ -92,10 +92,10 @@ public:
     void FocusOut() override;
     void Scroll(TScrollBarKind bar, TScrollCode code, int32_t pos) override;
     void Timer(int32_t id) override;
-    TDropEffect DragOver(const std::string& text, keys::TShiftState shift, int32_t x, int32_t y) override;
+    TDropEffect DragEnter(const TDropData& data, keys::TShiftState shift, int32_t x, int32_t y) override;
+    TDropEffect DragOver(const TDropData& data, keys::TShiftState shift, int32_t x, int32_t y) override;
     void DragLeave() override;
-    TDropEffect Drop(const std::string& text, keys::TShiftState shift, int32_t x, int32_t y) override;
-    void FilesDropped(const std::vector<std::string>& paths, int32_t x, int32_t y) override;
+    TDropEffect Drop(const TDropData& data, keys::TShiftState shift, int32_t x, int32_t y) override;
     void Recover() noexcept override { control_.Recover(); }
 
 private:

@@ -62,8 +62,10 @@ int32_t TFakeHost::MessageBox(const std::string& text, const std::string& captio
 
 TDropEffect TFakeHost::DoDragDrop(const std::string& text, bool allowMove) {
     dragged_.push_back(text);
-    if (dragResult_ == TDropEffect::Move && !allowMove) return TDropEffect::Copy;
-    return dragResult_;
+    TDropEffect result = dragResult_;
+    if (dragScript_) result = dragScript_(text, allowMove);
+    if (result == TDropEffect::Move && !allowMove) return TDropEffect::Copy;
+    return result;
 }
 
 }  // namespace tintora

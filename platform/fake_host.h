@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -94,6 +95,10 @@ public:
     void SetSysColor(int32_t index, TColor color) { sysColors_[index] = color; }
     void SetMessageBoxAnswers(std::deque<int32_t> answers) { answers_ = std::move(answers); }
     void SetDragResult(TDropEffect effect) { dragResult_ = effect; }
+    // What happens during a drag the control starts, as the user would move and drop it (for
+    // example onto the same control); its answer is the drag's result instead of SetDragResult.
+    using TDragScript = std::function<TDropEffect(const std::string& text, bool allowMove)>;
+    void SetDragScript(TDragScript script) { dragScript_ = std::move(script); }
 
     // Results.
     TRecordingSurface& Measure() { return measure_; }
@@ -146,6 +151,7 @@ private:
     int processMessages_ = 0;
     std::map<int32_t, uint32_t> timers_;
     TDropEffect dragResult_ = TDropEffect::None;
+    TDragScript dragScript_;
     std::vector<std::string> dragged_;
     bool acceptFiles_ = false;
 };

@@ -159,7 +159,7 @@ public:
 
     // Drag and drop: starts a drag of text (modal until the drop), returns what the drop did.
     virtual TDropEffect DoDragDrop(const std::string& text, bool allowMove) = 0;
-    // Whether files dropped from the file manager reach TControlEvents::FilesDropped.
+    // Whether the control takes files dropped from a file manager (it also sees them in its drops).
     virtual void AcceptFiles(bool accept) = 0;
 
     // Services of the system; nullptr when the host has none.

@@ -24,6 +24,7 @@
 #include "platform/qt/ansi.h"
 #include "platform/qt/key_translation.h"
 #include "platform/qt/qt_clipboard.h"
+#include "platform/qt/qt_drag_drop.h"
 #include "platform/qt/qt_list_popup.h"
 #include "platform/qt/qt_printer.h"
 #include "platform/qt/qt_search_dialogs.h"
@@ -420,15 +421,7 @@ void TControlHost::KillTimer(int32_t id) {
 }
 
 TDropEffect TControlHost::DoDragDrop(const std::string& text, bool allowMove) {
-    auto* drag = new QDrag(this);
-    auto* data = new QMimeData;
-    data->setText(FromAnsi(text));
-    drag->setMimeData(data);
-    Qt::DropActions actions = allowMove ? (Qt::CopyAction | Qt::MoveAction) : Qt::CopyAction;
-    Qt::DropAction result = drag->exec(actions, allowMove ? Qt::MoveAction : Qt::CopyAction);
-    if (result == Qt::MoveAction) return TDropEffect::Move;
-    if (result == Qt::CopyAction) return TDropEffect::Copy;
-    return TDropEffect::None;
+    return StartTextDrag(this, text, allowMove, dragLoop_);
 }
 
 TClipboard* TControlHost::Clipboard() {
@@ -601,30 +594,29 @@ void TControlHost::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
+namespace {
+// The effect the control answered as the drop action, within what the drag allows.
+void Answer(QDropEvent* event, TDropEffect effect) {
+    if (effect == TDropEffect::None) return event->ignore();
+    const bool move = effect == TDropEffect::Move && (event->possibleActions() & Qt::MoveAction);
+    if (!move && !(event->possibleActions() & Qt::CopyAction)) return event->ignore();
+    event->setDropAction(move ? Qt::MoveAction : Qt::CopyAction);
+    event->accept();
+}
+}  // namespace
+
 void TControlHost::dragEnterEvent(QDragEnterEvent* event) {
-    const QMimeData* data = event->mimeData();
-    if ((acceptFiles_ && data->hasUrls()) || data->hasText())
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    if (!control_) return event->ignore();
+    const QPoint p = event->position().toPoint();
+    Answer(event, events_->DragEnter(TQtDropData(event->mimeData()),
+                                     ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y()));
 }
 
 void TControlHost::dragMoveEvent(QDragMoveEvent* event) {
-    const QMimeData* data = event->mimeData();
-    if (acceptFiles_ && data->hasUrls()) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-        return;
-    }
-    if (!control_ || !data->hasText()) return event->ignore();
-    QPoint p = event->position().toPoint();
-    TDropEffect e = events_->DragOver(ToAnsi(data->text()),
-                                       ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
-    if (e == TDropEffect::None) return event->ignore();
-    event->setDropAction(e == TDropEffect::Move && (event->possibleActions() & Qt::MoveAction)
-                             ? Qt::MoveAction
-                             : Qt::CopyAction);
-    event->accept();
+    if (!control_) return event->ignore();
+    const QPoint p = event->position().toPoint();
+    Answer(event, events_->DragOver(TQtDropData(event->mimeData()),
+                                    ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y()));
 }
 
 void TControlHost::dragLeaveEvent(QDragLeaveEvent* event) {
@@ -633,24 +625,10 @@ void TControlHost::dragLeaveEvent(QDragLeaveEvent* event) {
 }
 
 void TControlHost::dropEvent(QDropEvent* event) {
-    const QMimeData* data = event->mimeData();
-    QPoint p = event->position().toPoint();
-    if (acceptFiles_ && data->hasUrls() && control_) {
-        std::vector<std::string> paths;
-        for (const QUrl& url : data->urls())
-            if (url.isLocalFile()) paths.push_back(ToFileName(url.toLocalFile()));
-        if (!paths.empty()) {
-            events_->FilesDropped(paths, p.x(), p.y());
-            event->acceptProposedAction();
-            return;
-        }
-    }
-    if (!control_ || !data->hasText()) return event->ignore();
-    TDropEffect e =
-        events_->Drop(ToAnsi(data->text()), ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
-    if (e == TDropEffect::None) return event->ignore();
-    event->setDropAction(e == TDropEffect::Move ? Qt::MoveAction : Qt::CopyAction);
-    event->accept();
+    if (!control_) return event->ignore();
+    const QPoint p = event->position().toPoint();
+    Answer(event, events_->Drop(TQtDropData(event->mimeData()),
+                                ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y()));
 }
 
 bool TControlHost::focusNextPrevChild(bool next) {

@@ -13,6 +13,7 @@
 #include "platform/event_guard.h"
 #include "platform/host_window.h"
 #include "platform/qt/painter_surface.h"
+#include "platform/qt/qt_drag_drop.h"
 
 class QMenu;
 class QTimer;
@@ -76,6 +77,8 @@ public:
     void SetTimer(int32_t id, uint32_t milliseconds) override;
     void KillTimer(int32_t id) override;
     TDropEffect DoDragDrop(const std::string& text, bool allowMove) override;
+    // How a drag the control starts runs; Qt's own drag unless set (see qt_drag_drop.h).
+    void SetDragLoop(TDragLoop loop) { dragLoop_ = std::move(loop); }
     void AcceptFiles(bool accept) override { acceptFiles_ = accept; }
     TClipboard* Clipboard() override;
     TPrinter* Printer() override;
@@ -138,6 +141,7 @@ private:
 
     bool grabbed_ = false;
     bool acceptFiles_ = false;
+    TDragLoop dragLoop_;
     QElapsedTimer clock_;
     std::map<int32_t, QTimer*> timers_;
     std::unique_ptr<TQtClipboard> clipboard_;

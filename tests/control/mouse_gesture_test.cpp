@@ -128,7 +128,7 @@ TEST_F(MouseGestureTest, GesturesSelect) {
          6,
          6},
         {"click inside the selection keeps it while held", 4, 9, {{Act::Down, 6, 0}}, 4, 9},
-        {"click inside the selection and move selects from there",
+        {"without the drag source, click inside the selection and move selects from there",
          4,
          9,
          {{Act::Down, 6, 0}, {Act::Move, 12, 0}, {Act::Up, 12, 0}},
@@ -148,6 +148,9 @@ TEST_F(MouseGestureTest, GesturesSelect) {
          3,
          2},
     };
+    // With smoOLEDragSource a move out of a press inside the selection drags it instead
+    // (drag_drop_test.cpp).
+    edit.Perform(SMM_OPTIONS, SMP_SET, edit.OptionWord() & ~OptionMask(smoOLEDragSource));
     for (const Gesture& g : cases) {
         SCOPED_TRACE(g.name);
         SetText(text);

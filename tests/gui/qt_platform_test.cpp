@@ -306,12 +306,10 @@ public:
                       std::to_string(pos));
     }
     void Timer(int32_t id) override { log.push_back("timer " + std::to_string(id)); }
-    TDropEffect DragOver(const std::string&, TShiftState, int32_t, int32_t) override {
-        return TDropEffect::Copy;
-    }
+    TDropEffect DragEnter(const TDropData&, TShiftState, int32_t, int32_t) override { return TDropEffect::Copy; }
+    TDropEffect DragOver(const TDropData&, TShiftState, int32_t, int32_t) override { return TDropEffect::Copy; }
     void DragLeave() override {}
-    TDropEffect Drop(const std::string&, TShiftState, int32_t, int32_t) override { return TDropEffect::Copy; }
-    void FilesDropped(const std::vector<std::string>&, int32_t, int32_t) override {}
+    TDropEffect Drop(const TDropData&, TShiftState, int32_t, int32_t) override { return TDropEffect::Copy; }
 
     THostWindow* host = nullptr;
     std::vector<std::string> log;
