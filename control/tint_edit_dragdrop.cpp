@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
 #include "control/data_block.h"
 #include "control/tint_edit.h"
 #include "parser/settings.h"
@@ -141,8 +142,12 @@ bool TCustomTintEdit::ReadDrop(const TDropData& data, TSourceTypes available, TS
     const TSourceTypes taken = types & available;
     std::optional<std::string> block;
     TSourceTypes read = 0;
-    for (auto [bit, format] : {std::pair{stHTML, TDropFormat::Html}, std::pair{stText, TDropFormat::Text},
-                               std::pair{stUnicodeText, TDropFormat::UnicodeText}}) {
+    // Plain text is read in the document's own encoding first, and converted when only the
+    // other one is offered.
+    const bool utf8Mode = encoding_ == TTextEncoding::Utf8;
+    const auto own = utf8Mode ? std::pair{stUnicodeText, TDropFormat::UnicodeText} : std::pair{stText, TDropFormat::Text};
+    const auto other = utf8Mode ? std::pair{stText, TDropFormat::Text} : std::pair{stUnicodeText, TDropFormat::UnicodeText};
+    for (auto [bit, format] : {std::pair{stHTML, TDropFormat::Html}, own, other}) {
         if (!(taken & bit)) continue;
         block = data.Text(format);
         read = bit;
@@ -156,6 +161,12 @@ bool TCustomTintEdit::ReadDrop(const TDropData& data, TSourceTypes available, TS
     // What was read is the only format left in the set the drop handler sees.
     types = (types & ~kFormatBits) | read;
     text = TakeDataBlock(*block, int64_t{store_->CharCount()});
+    if (read == other.first) {
+        // Converted after the cut at the first NUL; the conversion may grow the block, so the
+        // size check runs again on what is inserted.
+        text = TakeDataBlock(utf8Mode ? utf8::Cp1252ToUtf8(text) : utf8::Utf8ToCp1252(text),
+                             int64_t{store_->CharCount()});
+    }
     return true;
 }
 
@@ -231,7 +242,7 @@ void TCustomTintEdit::DragSelectionOut() {
             editor_->CloseGroup(kGroupDrop);
         }
     });
-    const TDropEffect effect = host_->DoDragDrop(text, !readOnly_);
+    const TDropEffect effect = host_->DoDragDrop(text, !readOnly_, encoding_ == TTextEncoding::Utf8);
     if (effect != TDropEffect::Move || droppedInside_ || readOnly_) return;
     // Moved to elsewhere: the text goes from here, unless it is no longer the text that left.
     if (end > store_->CharCount() || store_->GetText(start, end, TLineBreak::CRLF) != text) return;

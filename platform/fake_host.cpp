@@ -60,7 +60,7 @@ int32_t TFakeHost::MessageBox(const std::string& text, const std::string& captio
     }
 }
 
-TDropEffect TFakeHost::DoDragDrop(const std::string& text, bool allowMove) {
+TDropEffect TFakeHost::DoDragDrop(const std::string& text, bool allowMove, bool /*utf8*/) {
     dragged_.push_back(text);
     TDropEffect result = dragResult_;
     if (dragScript_) result = dragScript_(text, allowMove);

@@ -74,7 +74,7 @@ public:
     void SetTimer(int32_t id, uint32_t milliseconds) override { timers_[id] = milliseconds; }
     void KillTimer(int32_t id) override { timers_.erase(id); }
 
-    TDropEffect DoDragDrop(const std::string& text, bool allowMove) override;
+    TDropEffect DoDragDrop(const std::string& text, bool allowMove, bool utf8) override;
     void AcceptFiles(bool accept) override { acceptFiles_ = accept; }
 
     TClipboard* Clipboard() override { return &clipboard_; }

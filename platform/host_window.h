@@ -158,7 +158,8 @@ public:
     virtual void KillTimer(int32_t id) = 0;
 
     // Drag and drop: starts a drag of text (modal until the drop), returns what the drop did.
-    virtual TDropEffect DoDragDrop(const std::string& text, bool allowMove) = 0;
+    // The text is Windows-1252, or UTF-8 when utf8 is set.
+    virtual TDropEffect DoDragDrop(const std::string& text, bool allowMove, bool utf8) = 0;
     // Whether the control takes files dropped from a file manager (it also sees them in its drops).
     virtual void AcceptFiles(bool accept) = 0;
 

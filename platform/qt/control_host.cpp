@@ -420,8 +420,8 @@ void TControlHost::KillTimer(int32_t id) {
     timers_.erase(it);
 }
 
-TDropEffect TControlHost::DoDragDrop(const std::string& text, bool allowMove) {
-    return StartTextDrag(this, text, allowMove, dragLoop_);
+TDropEffect TControlHost::DoDragDrop(const std::string& text, bool allowMove, bool utf8) {
+    return StartTextDrag(this, text, allowMove, utf8, dragLoop_);
 }
 
 TClipboard* TControlHost::Clipboard() {

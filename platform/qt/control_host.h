@@ -76,7 +76,7 @@ public:
     void ProcessMessages() override;
     void SetTimer(int32_t id, uint32_t milliseconds) override;
     void KillTimer(int32_t id) override;
-    TDropEffect DoDragDrop(const std::string& text, bool allowMove) override;
+    TDropEffect DoDragDrop(const std::string& text, bool allowMove, bool utf8) override;
     // How a drag the control starts runs; Qt's own drag unless set (see qt_drag_drop.h).
     void SetDragLoop(TDragLoop loop) { dragLoop_ = std::move(loop); }
     void AcceptFiles(bool accept) override { acceptFiles_ = accept; }

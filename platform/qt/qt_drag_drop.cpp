@@ -33,6 +33,7 @@ bool TQtDropData::Has(TDropFormat format) const {
 std::optional<std::string> TQtDropData::Text(TDropFormat format) const {
     if (format == TDropFormat::Files || !Has(format)) return std::nullopt;
     if (format == TDropFormat::Html) return data_->data(QStringLiteral("text/html")).toStdString();
+    if (format == TDropFormat::UnicodeText) return data_->text().toUtf8().toStdString();
     return ToAnsi(data_->text());
 }
 
@@ -44,11 +45,12 @@ std::vector<std::string> TQtDropData::Files() const {
     return files;
 }
 
-TDropEffect StartTextDrag(QWidget* source, const std::string& text, bool allowMove, const TDragLoop& loop) {
+TDropEffect StartTextDrag(QWidget* source, const std::string& text, bool allowMove, bool utf8,
+                          const TDragLoop& loop) {
     // On the heap and freed later: Qt may free a drag itself once it has ended.
     QPointer<QDrag> drag = new QDrag(source);
     auto* data = new QMimeData;
-    data->setText(FromAnsi(text));
+    data->setText(utf8 ? QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())) : FromAnsi(text));
     drag->setMimeData(data);
     const Qt::DropActions actions = allowMove ? (Qt::CopyAction | Qt::MoveAction) : Qt::CopyAction;
     const Qt::DropAction preferred = allowMove ? Qt::MoveAction : Qt::CopyAction;

@@ -36,8 +36,9 @@ private:
 using TDragLoop =
     std::function<Qt::DropAction(QDrag& drag, Qt::DropActions actions, Qt::DropAction preferred)>;
 
-// Drags text from source (modal until the drop); what the drop did.
-TDropEffect StartTextDrag(QWidget* source, const std::string& text, bool allowMove,
+// Drags text (Windows-1252, or UTF-8 when utf8 is set) from source, modal until the drop;
+// what the drop did.
+TDropEffect StartTextDrag(QWidget* source, const std::string& text, bool allowMove, bool utf8,
                           const TDragLoop& loop = {});
 
 }  // namespace tintora::qt

@@ -167,6 +167,30 @@ TEST_F(DragDropTest, ADropFromElsewhereIsInsertedWhereTheMouseIs) {
     EXPECT_EQ(UndoSteps(), 2) << "each drop from elsewhere is an undo step of its own";
 }
 
+TEST_F(DragDropTest, DroppedPlainTextArrivesInTheDocumentsEncoding) {
+    struct Case {
+        TTextEncoding encoding;
+        TDropFormat offered;
+        std::string bytes;
+        std::string inserted;
+    };
+    const Case cases[] = {
+        {TTextEncoding::Utf8, TDropFormat::UnicodeText, "\xC3\x9C", "\xC3\x9C"},
+        {TTextEncoding::Utf8, TDropFormat::Text, "\xDC", "\xC3\x9C"},
+        {TTextEncoding::Windows1252, TDropFormat::Text, "\xDC", "\xDC"},
+        {TTextEncoding::Windows1252, TDropFormat::UnicodeText, "\xC3\x9C", "\xDC"},
+    };
+    for (const Case& c : cases) {
+        edit.SetEncoding(c.encoding);
+        SetText("ab");
+        Select(0, 0);
+        TMemoryDropData data;
+        data.Set(c.offered, c.bytes);
+        EXPECT_EQ(DropAt(data, 1), TDropEffect::Move);
+        EXPECT_EQ(GetText(), "a" + c.inserted + "b") << static_cast<int>(c.encoding) << " " << c.bytes;
+    }
+}
+
 TEST_F(DragDropTest, TheDropCaretFollowsTheMouseAndGoesWhenTheDragLeaves) {
     SetText("alpha\rbeta\rgamma");
     ASSERT_FALSE(host.Focused());
@@ -277,7 +301,7 @@ TEST_F(DragDropTest, TheDataDropEventMayRefuseOrNarrowTheDrop) {
     EXPECT_EQ(GetText(), "UTabc<i>H</i>");
     for (TSourceTypes refusing :
          {TSourceTypes(stText | stRefuse), TSourceTypes(stPreserveHTML), TSourceTypes(0)}) {
-        replace = refusing ? refusing : stRefuse;
+        replace = refusing ? refusing : TSourceTypes(stRefuse);
         EXPECT_EQ(DropAt(data, 0), TDropEffect::None) << refusing;
     }
     EXPECT_EQ(GetText(), "UTabc<i>H</i>");
