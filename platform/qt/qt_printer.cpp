@@ -82,6 +82,8 @@ TSurface& TQtPrinter::Surface() {
 bool TQtPrinter::ExecDialog(QWidget* parent, bool hasSelection, bool& selectionOnly) {
     QPrintDialog dialog(printer_.get(), parent);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, hasSelection);
+    // Page ranges are not offered: the control prints the whole text or the selection.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setPrintRange(selectionOnly && hasSelection ? QAbstractPrintDialog::Selection
                                                        : QAbstractPrintDialog::AllPages);
     if (dialog.exec() != QDialog::Accepted) return false;
