@@ -14,6 +14,7 @@ namespace {
 class PrintTool : public TToolTest {
 protected:
     void SetUp() override {
+        if (!TINTORA_TOOL_PRINTS) GTEST_SKIP() << "this tintora-tool is built without Qt";
         if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "pdftotext is not installed";
         TToolTest::SetUp();
