@@ -3,15 +3,18 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/stream.h"
+#include "control/encoding_detection.h"
 #include "control/tint_edit.h"
 #include "parser/settings.h"
 #include "parser/tintedit_parser.h"
 #include "tools/tool.h"
 #include "tools/tool_language.h"
+#include "tools/tool_text.h"
 
 #if TINTORA_TOOL_PRINT
 #include <QByteArray>
@@ -26,7 +29,7 @@ namespace {
 
 constexpr const char* kUsage =
     "print [--lang L | --parser FILE] [--wrap] [--line-numbers] [--filename] [--date] [--page-numbers] "
-    "[--mono] IN -o OUT.pdf";
+    "[--mono] IN -o OUT.pdf [--encoding utf-8|windows-1252|auto]";
 
 #if TINTORA_TOOL_PRINT
 
@@ -81,6 +84,7 @@ int Run(const std::vector<std::string>& argsIn) {
                  {"--page-numbers", smoPrintPageNos, false}};
     for (auto& f : flags) f.on = TakeFlag(args, f.flag);
     const bool mono = TakeFlag(args, "--mono");
+    const std::optional<TTextEncoding> encoding = TakeEncoding(args);
     ParserChoice choice = TakeParserChoice(args);
     if (args.size() != 1) throw UsageError("print needs one input file");
     const std::string& input = args[0];
@@ -96,6 +100,8 @@ int Run(const std::vector<std::string>& argsIn) {
     edit.SetOptions(options);
     edit.SetMonoPrint(mono);
     LoadInto(edit, input);
+    // As the editor chooses: a UTF-8 file prints its characters.
+    edit.SetEncoding(encoding.value_or(DetectStoredEncoding(edit.Store())));
     edit.SetTitle(input == "-" ? "" : input);
 
     TPrintApplication application;

@@ -115,6 +115,17 @@ TEST_F(PrintTool, LineNumbersAndAWrappedLineWithItsContinuationUnnumbered) {
     EXPECT_NE(lines[second].find("word0"), std::string::npos);
 }
 
+TEST_F(PrintTool, AUtf8FilePrintsItsCharactersAndWindows1252OnRequestItsBytes) {
+    Write("gruss.txt", "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln\n");
+    std::vector<std::string> pages = PrintPages("", "gruss.txt");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NE(pages[0].find("Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln"), std::string::npos) << pages[0];
+    pages = PrintPages("--encoding windows-1252", "gruss.txt");
+    ASSERT_EQ(pages.size(), 1u);
+    // Each byte read as a Windows-1252 character: "ü" shows as "Ã¼".
+    EXPECT_NE(pages[0].find("Gr\xC3\x83\xC2\xBC"), std::string::npos) << pages[0];
+}
+
 TEST_F(PrintTool, Failures) {
     Write("a.txt", "abc\n");
     EXPECT_EQ(Run("print " + Q("a.txt")), 2);  // no -o
