@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "tests/gui/test_files.h"
 #include "app/main_form.h"
 #include "app/status_panel.h"
 #include "control/tint_edit.h"
@@ -35,13 +36,7 @@ protected:
         form->show();
         QApplication::processEvents();
     }
-    QString MakeFile(const QString& name, const QByteArray& bytes) {
-        QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
+    QString MakeFile(const QString& name, const QByteArray& bytes) { return tintora::testing::MakeTestFile(dir, name, bytes); }
     QByteArray ReadAll(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");

@@ -1,6 +1,7 @@
 // The languages of the main window against the real control: the parser a loaded file gets, the
 // captions and filters built from the extension lists, the look each language brings and what
 // happens when a language cannot be read.
+#include "tests/gui/test_files.h"
 #include "app/language_selection.h"
 
 #include <gtest/gtest.h>
@@ -78,13 +79,7 @@ protected:
         store.WriteString(value, list);
     }
 
-    QString MakeFile(const QString& name, const QByteArray& bytes) {
-        QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
+    QString MakeFile(const QString& name, const QByteArray& bytes) { return tintora::testing::MakeTestFile(dir, name, bytes); }
 
     void Open(const QString& path) {
         dialogs.openNames.push_back(path);

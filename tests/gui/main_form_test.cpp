@@ -1,4 +1,5 @@
 // The main window against the real editor control: documents, recent list, settings, menus.
+#include "tests/gui/test_files.h"
 #include "app/main_form.h"
 
 #include <gtest/gtest.h>
@@ -111,13 +112,7 @@ protected:
         form = std::make_unique<TForm1>(store, dialogs);
     }
 
-    QString MakeFile(const QString& name, const QByteArray& bytes) {
-        QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
+    QString MakeFile(const QString& name, const QByteArray& bytes) { return tintora::testing::MakeTestFile(dir, name, bytes); }
 
     void Open(const QString& path) {
         dialogs.openNames.push_back(path);

@@ -1,6 +1,7 @@
 // The options dialog of the main window against the real control and a settings store: its
 // controls and defaults, the values it reads and writes, live word wrap, OK and Cancel, the
 // language captions and filters built from its lists, and the print command it feeds.
+#include "tests/gui/test_files.h"
 #include "app/options_dialog.h"
 
 #include <gtest/gtest.h>
@@ -151,13 +152,7 @@ protected:
         store.store.WriteBool(name, value);
     }
 
-    QString MakeFile(const QString& name, const QByteArray& bytes) {
-        QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
+    QString MakeFile(const QString& name, const QByteArray& bytes) { return tintora::testing::MakeTestFile(dir, name, bytes); }
     void Open(const QString& path) {
         dialogs.openNames.push_back(path);
         form->ffnen1->trigger();
@@ -623,29 +618,20 @@ TEST_F(RealPrintDialog, OffersTheSelectionAndHandsOnTheCopies) {
     EXPECT_FALSE(text->contains("delta"));
 }
 
-TEST_F(RealPrintDialog, CancelledOrPageRangePrintsNothing) {
+TEST_F(RealPrintDialog, CancelledPrintsNothingAndNoPageRangeIsOffered) {
     const QString pdf = dir.filePath("none.pdf");
     form->Printer().SetOutputFile(pdf);
     bool selectionOffered = true;
+    bool pageRangeOffered = true;
     Answer([&](QPrintDialog* d) {
         selectionOffered = d->testOption(QAbstractPrintDialog::PrintSelection);
+        pageRangeOffered = d->testOption(QAbstractPrintDialog::PrintPageRange);
         d->reject();
     });
     form->Drucken1->trigger();
     ASSERT_TRUE(shown);
     EXPECT_FALSE(selectionOffered) << "nothing selected";
-    EXPECT_FALSE(QFile::exists(pdf));
-
-    shown = false;
-    Answer([&](QPrintDialog* d) {
-        // Where the dialog offers page ranges at all.
-        auto* r = d->findChild<QRadioButton*>(QStringLiteral("printRange"));
-        if (!r || !r->isEnabled()) return d->reject();
-        r->click();
-        d->accept();
-    });
-    form->Drucken1->trigger();
-    ASSERT_TRUE(shown);
+    EXPECT_FALSE(pageRangeOffered) << "the control prints the whole text or the selection";
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
