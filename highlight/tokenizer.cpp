@@ -319,12 +319,11 @@ template <class Source>
 int TTokenizer::Scan(Source& source, int32_t& length) {
     if (lookaheadHold_ && !inContext_) return 0;
     SyncGroups();
-    return ScanOne(source, length);
+    return ScanOne(source, source.Position(), length);
 }
 
 template <class Source>
-int TTokenizer::ScanOne(Source& source, int32_t& length) {
-    const int32_t start = source.Position();
+int TTokenizer::ScanOne(Source& source, const int32_t start, int32_t& length) {
     const uint8_t first = source.Peek();
 
     // Keywords first: the parser's own table, then the settings block's extra one.
@@ -339,6 +338,17 @@ int TTokenizer::ScanOne(Source& source, int32_t& length) {
     } else {
         length = 1;
         source.Next();
+        // Most punctuation: no word of either table and no entry of the table in force, so the
+        // token is 0 of this one character; without an effect of token 0 and outside a context
+        // it changes nothing, and the rest of the scan would only confirm that.
+        if (!inContext_ && !dispatch_->Entries[first] && !effects_[0] && first != 0) {
+            const TKeywords* table = ExtraTable();
+            if (!table || table->Empty() || !table->MayStartWord(first, extraCaseSensitive_)) {
+                savedStates_ = active_;
+                lookaheadHold_ = false;
+                return 0;
+            }
+        }
     }
     if (!keyword) {
         if (TKeywords* table = ExtraTable(); table && !table->Empty() && table->MayStartWord(first, extraCaseSensitive_)) {
@@ -400,14 +410,17 @@ void TTokenizer::ScanRunIn(Source& source, int32_t stop, uint8_t* out, int32_t o
     // The tables cannot change under a run: nothing outside the tokenizer is called (no custom
     // recogniser), so the group bitmaps are brought up to date once.
     SyncGroups();
+    // Each token starts where the one before it ended.
+    int32_t start = source.Position();
     for (;;) {
-        const int32_t start = source.Position();
         int32_t length = 0;
-        const int token = lookaheadHold_ && !inContext_ ? 0 : ScanOne(source, length);
+        const int token = lookaheadHold_ && !inContext_ ? 0 : ScanOne(source, start, length);
         int32_t end = source.Position();
+        int32_t next = end;
         if (end <= start) {
             end = start + 1;
             source.SetPosition(end);
+            next = source.Position();
         }
         if (end >= stop || inContext_) {
             last = {token, start, end};
@@ -421,6 +434,7 @@ void TTokenizer::ScanRunIn(Source& source, int32_t stop, uint8_t* out, int32_t o
             std::memset(to, token, kRunSlack);
         else
             std::memset(to, token, static_cast<size_t>(n));
+        start = next;
     }
 }
 

@@ -132,8 +132,9 @@ private:
 
     template <class Source>
     int Scan(Source& source, int32_t& length);
+    // start is the source's position, which the caller knows already.
     template <class Source>
-    int ScanOne(Source& source, int32_t& length);
+    int ScanOne(Source& source, int32_t start, int32_t& length);
     template <class Source>
     void ScanRunIn(Source& source, int32_t stop, uint8_t* out, int32_t outStart, TTokenExtent& last);
     template <class Source>
