@@ -74,9 +74,10 @@ char* EscapeUtf8Into(char* d, const char* s, size_t n, const std::array<TEscape,
             continue;
         }
         const utf8::TDecoded c = utf8::Decode(bytes + i, n - i);
-        const std::string encoded = utf8::Encode(c.cp);
-        std::memcpy(d, encoded.data(), encoded.size());
-        d += encoded.size();
+        static constexpr char kReplacementBytes[] = "\xEF\xBF\xBD";
+        const size_t length = c.valid ? static_cast<size_t>(c.length) : 3;
+        std::memcpy(d, c.valid ? s + i : kReplacementBytes, length);
+        d += length;
         i += static_cast<size_t>(c.length);
     }
     return d;
