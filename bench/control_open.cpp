@@ -71,7 +71,7 @@ void BM_Open100MBFullRestyle(benchmark::State& state) {
         c->edit.LoadFromFile(path);
         benchmark::DoNotOptimize(c->edit.Store().RowCount());
         state.PauseTiming();
-        if (c->edit.RestylePending() || !c->edit.Store().RowAt(c->edit.Store().RowCount() - 2)->styles)
+        if (c->edit.RestylePending() || !c->edit.Store().Styles(c->edit.Store().RowAt(c->edit.Store().RowCount() - 2)))
             state.SkipWithError("not restyled to the end");
         c.reset();  // closing is not part of opening
         state.ResumeTiming();

@@ -185,7 +185,7 @@ void BM_ReadStoreRows(benchmark::State& state) {
     Store();
     for (auto _ : state) {
         uint64_t x = 0;
-        for (const TLineNode* r = Store().First(); r; r = r->next) {
+        for (const TLineNode* r = Store().First(); r; r = Store().Next(r)) {
             for (int i = 0; i + 8 <= r->length; i += 8) {
                 uint64_t v;
                 std::memcpy(&v, r->text + i, 8);

@@ -71,10 +71,10 @@ private:
 template <class Fn>
 void ForEachRow(TTextStore& store, int32_t start, int32_t end, Fn&& fn);
 
-// Calls fn(token, i, j) for each run [i, j) of equal style bytes within [from, to) of a row;
-// a row without style bytes is one run with token -1.
+// Calls fn(token, i, j) for each run [i, j) of equal style bytes within [from, to) of a row's
+// style bytes; a row without them (null) is one run with token -1.
 template <class Fn>
-void ForEachRun(const TLineNode* row, int32_t from, int32_t to, Fn&& fn);
+void ForEachRun(const uint8_t* styles, int32_t from, int32_t to, Fn&& fn);
 
 // Appends the bytes: in Windows-1252 each through its escape; in UTF-8 a byte below 128
 // through its escape, a sequence (or an invalid byte, as U+FFFD) through `character`.
@@ -95,7 +95,7 @@ void tintora::export_detail::ForEachRow(TTextStore& store, int32_t start, int32_
     end = std::clamp(end, 0, store.CharCount());
     if (start >= end) return;
     TRowPos p = store.FindRow(start);
-    for (TLineNode* row = p.row; row && p.start < end; row = row->next) {
+    for (TLineNode* row = p.row; row && p.start < end; row = store.Next(row)) {
         const int32_t from = std::max(start - p.start, 0);
         const int32_t to = std::min(end - p.start, static_cast<int32_t>(row->length));
         fn(row, from, to, p.start);
@@ -104,15 +104,15 @@ void tintora::export_detail::ForEachRow(TTextStore& store, int32_t start, int32_
 }
 
 template <class Fn>
-void tintora::export_detail::ForEachRun(const TLineNode* row, int32_t from, int32_t to, Fn&& fn) {
-    if (!row->styles) {
+void tintora::export_detail::ForEachRun(const uint8_t* styles, int32_t from, int32_t to, Fn&& fn) {
+    if (!styles) {
         fn(-1, from, to);
         return;
     }
     for (int32_t i = from; i < to;) {
-        const uint8_t token = row->styles[i];
+        const uint8_t token = styles[i];
         int32_t j = i + 1;
-        while (j < to && row->styles[j] == token) ++j;
+        while (j < to && styles[j] == token) ++j;
         fn(static_cast<int>(token), i, j);
         i = j;
     }

@@ -121,7 +121,7 @@ public:
         o += "<FONT FACE=\"" + Escaped(document_.fontName) + "\">\r\n";
     }
 
-    void Row(const TLineNode* row, int32_t from, int32_t to, bool lineGoesOn) {
+    void Row(const TLineNode* row, const uint8_t* styles, int32_t from, int32_t to, bool lineGoesOn) {
         // The row is put together in a buffer of its own that cannot run short: a character
         // takes at most eight bytes, a run's tags at most kTagRoom.
         const size_t need = static_cast<size_t>(to - from) * (sizeof(TEscape) + kTagRoom) + kTagRoom;
@@ -130,7 +130,7 @@ public:
         char* d = begin;
         const bool utf8 = document_.encoding == TTextEncoding::Utf8;
         int32_t done = from;
-        export_detail::ForEachRun(row, from, to, [&](int token, int32_t i, int32_t j) {
+        export_detail::ForEachRun(styles, from, to, [&](int token, int32_t i, int32_t j) {
             // A UTF-8 character is never split between two runs.
             if (utf8) export_detail::Utf8RunBounds(row, to, done, i, j);
             if (i >= j) return;
@@ -222,8 +222,9 @@ void WriteHtml(TTextStore& store, int32_t start, int32_t end, const TSM_Settings
     writer.Header();
     const int32_t last = std::clamp(end, 0, store.CharCount());
     export_detail::ForEachRow(store, start, end, [&](TLineNode* row, int32_t from, int32_t to, int32_t rowStart) {
-        const bool goesOn = row->next && row->next->IsContinuation() && rowStart + row->length < last;
-        writer.Row(row, from, to, goesOn);
+        const TLineNode* next = store.Next(row);
+        const bool goesOn = next && next->IsContinuation() && rowStart + row->length < last;
+        writer.Row(row, store.Styles(row), from, to, goesOn);
     });
     writer.Trailer();
 }

@@ -15,8 +15,11 @@ namespace {
 // The text starts this many cells right of the page's edge when lines are numbered.
 constexpr int32_t kLineNumberCells = 10;
 
-bool StartsLine(const TLineNode* row) { return !row->prev || row->prev->EndsInCR(); }
-bool EndsLine(const TLineNode* row) { return row->EndsInCR() || !row->next; }
+bool StartsLine(const TTextStore& store, const TLineNode* row) {
+    const TLineNode* prev = store.Prev(row);
+    return !prev || prev->EndsInCR();
+}
+bool EndsLine(const TTextStore& store, const TLineNode* row) { return row->EndsInCR() || !store.Next(row); }
 
 std::string TimeText(const char* format) {
     const std::time_t now = std::time(nullptr);
@@ -80,8 +83,8 @@ void TPrintJob::Run(int32_t firstRow, int32_t firstLine, int32_t maxLines) {
     linesPrinted_ = 0;
     StartPage();
     if (store_.Empty()) return;
-    for (TLineNode* row = store_.RowAt(firstRow); row; row = row->next) {
-        const bool starts = StartsLine(row);
+    for (TLineNode* row = store_.RowAt(firstRow); row; row = store_.Next(row)) {
+        const bool starts = StartsLine(store_, row);
         if (starts && maxLines >= 0 && linesPrinted_ >= maxLines) break;
         PrintStoredRow(row, starts);
     }
@@ -158,7 +161,7 @@ void TPrintJob::LineNumber(TSurface& surface, int32_t y, int32_t number) {
 
 void TPrintJob::PrintStoredRow(TLineNode* row, bool startsLine) {
     const TTabStops stops = TabStopsOf(settings_);
-    display_.Expand(RowTextOf(row), stops);
+    display_.Expand(RowTextOf(store_, row), stops);
     const int32_t textEnd = display_.Length() - (row->EndsInCR() ? 1 : 0);
     if (options_.wrap)
         CutPrintRow(display_, textEnd, row->HasTab(), printWidth_, stops.defaultWidth, pieces_);
@@ -180,8 +183,8 @@ void TPrintJob::PrintStoredRow(TLineNode* row, bool startsLine) {
             ++lineNo_;
         }
         const bool last = i + 1 == pieces_.size();
-        renderer_.RenderPrintRow(surface, settings_, metrics_, view_, row, pieces_[i].from, pieces_[i].to,
-                                 TRect{textLeft_, y_, rect_.Right, y_ + rowHeight}, last && EndsLine(row),
+        renderer_.RenderPrintRow(surface, store_, settings_, metrics_, view_, row, pieces_[i].from, pieces_[i].to,
+                                 TRect{textLeft_, y_, rect_.Right, y_ + rowHeight}, last && EndsLine(store_, row),
                                  transparent_);
         y_ += rowHeight;
     }

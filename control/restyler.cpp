@@ -263,52 +263,56 @@ TRestyler::TRestartPoint TRestyler::FindRestartPoint(const TRowPos& at) const {
     int32_t rowStart = at.start;
     int32_t pos = at.start;
     int token = 0;
-    if (row->prev) {
-        row = row->prev;
+    if (TLineNode* before = store_.Prev(row)) {
+        row = before;
         --index;
         rowStart -= row->length;
         pos = rowStart;
-        if (row->styles) {
+        if (store_.Styles(row)) {
             TLineNode* r = row;
+            const uint8_t* styles = store_.Styles(r);
             int32_t ri = index;
             int32_t rs = rowStart;
             int32_t i = r->length - 1;
             bool found = false;
             for (;;) {
-                if (!r->styles) {
+                if (!styles) {
                     // Nothing is known about this row: start at its beginning.
                     row = r, index = ri, rowStart = rs, pos = rs;
                     break;
                 }
                 for (; i >= 0; --i)
-                    if (restart.Has(r->styles[i])) {
+                    if (restart.Has(styles[i])) {
                         found = true;
                         break;
                     }
                 if (found) break;
-                if (!r->prev) {
+                TLineNode* up = store_.Prev(r);
+                if (!up) {
                     row = r, index = ri, rowStart = rs, pos = rs;
                     break;
                 }
-                r = r->prev;
+                r = up;
+                styles = store_.Styles(r);
                 --ri;
                 rs -= r->length;
                 i = r->length - 1;
             }
             if (found) {
-                token = r->styles[i];
+                token = styles[i];
                 for (;;) {
-                    if (i > 0 && r->styles[i - 1] == token) {
+                    if (i > 0 && styles[i - 1] == token) {
                         --i;
-                    } else if (i == 0 && r->prev && r->prev->styles &&
-                               r->prev->styles[r->prev->length - 1] == token) {
-                        r = r->prev;
-                        --ri;
-                        rs -= r->length;
-                        i = r->length - 1;
-                    } else {
-                        break;
+                        continue;
                     }
+                    TLineNode* up = i == 0 ? store_.Prev(r) : nullptr;
+                    const uint8_t* upStyles = up ? store_.Styles(up) : nullptr;
+                    if (!upStyles || upStyles[up->length - 1] != token) break;
+                    r = up;
+                    styles = upStyles;
+                    --ri;
+                    rs -= r->length;
+                    i = r->length - 1;
                 }
                 row = r, index = ri, rowStart = rs, pos = rs + i;
             }
@@ -346,7 +350,7 @@ bool TRestyler::StartNext() {
         if (pos > rowStart) {
             s.used = static_cast<size_t>(pos - rowStart);
             if (s.bytes.size() < s.used) s.bytes.resize(s.used);
-            std::memcpy(s.bytes.data(), row->styles, s.used);
+            std::memcpy(s.bytes.data(), store_.Styles(row), s.used);
         }
         parser_->ResetState(token);
         return true;
@@ -485,10 +489,11 @@ bool TRestyler::WriteCoveredRows(TRestyledRows& rows, bool& wrote) {
         const int32_t rowEnd = s.rowStart + length;
         if (rowEnd > s.pos) return false;
         const uint8_t* fresh = s.bytes.data() + s.head;
-        const bool changed = !row->styles || std::memcmp(row->styles, fresh, length) != 0;
+        uint8_t* styles = store_.Styles(row);
+        const bool changed = !styles || std::memcmp(styles, fresh, length) != 0;
         if (changed) {
-            if (row->styles)
-                std::memcpy(row->styles, fresh, length);
+            if (styles)
+                std::memcpy(styles, fresh, length);
             else
                 store_.SetStyles(row, fresh);
         }
@@ -502,7 +507,7 @@ bool TRestyler::WriteCoveredRows(TRestyledRows& rows, bool& wrote) {
         wrote = true;
         s.head += length;
         if (s.head >= s.used) s.head = s.used = 0;
-        TLineNode* next = row->next;
+        TLineNode* next = store_.Next(row);
         s.rowStart = rowEnd;
         if (!next) {
             Finish(true);
@@ -510,7 +515,7 @@ bool TRestyler::WriteCoveredRows(TRestyledRows& rows, bool& wrote) {
         }
         s.row = next;
         ++s.rowIndex;
-        if (!(changed || marked || first || !next->styles || continuing)) {
+        if (!(changed || marked || first || !store_.Styles(next) || continuing)) {
             Finish(false);
             return true;
         }

@@ -44,7 +44,10 @@ int32_t FirstLineNumber(TTextStore& store, TLineNode* top, int32_t topRow) {
 }
 
 // A row starts a logical line when it is the first one or the row before it ends in CR.
-bool StartsLine(const TLineNode* row) { return !row || !row->prev || row->prev->EndsInCR(); }
+bool StartsLine(const TTextStore& store, const TLineNode* row) {
+    const TLineNode* prev = row ? store.Prev(row) : nullptr;
+    return !prev || prev->EndsInCR();
+}
 
 // The characters of display columns [col, col + count) as UTF-8, one advance per character: a
 // wide character gets the cells it covers, the second cell of one cut off at the run's start a
@@ -69,14 +72,14 @@ void Utf8Part(const std::u32string& cells, int32_t col, int32_t count, int32_t c
 
 }  // namespace
 
-TRowText RowTextOf(const TLineNode* row, TTextEncoding encoding) {
+TRowText RowTextOf(const TTextStore& store, const TLineNode* row, TTextEncoding encoding) {
     TRowText r;
     r.encoding = encoding;
     if (!row) return r;
     r.chars = reinterpret_cast<const uint8_t*>(row->text);
     r.length = row->length;
     r.hasTab = row->HasTab();
-    r.moreRows = row->next != nullptr;
+    r.moreRows = store.Next(row) != nullptr;
     return r;
 }
 
@@ -100,6 +103,7 @@ int32_t TextLeftOf(const TSM_Settings& settings) {
 // One call of Render: what every row of it shares.
 struct TRowRenderer::TPass {
     TSurface& surface;
+    const TTextStore& store;
     TRenderMode mode;
     const TSM_Settings& settings;
     const TViewMetrics& metrics;
@@ -121,6 +125,7 @@ struct TRowRenderer::TPass {
 void TRowRenderer::Render(TSurface& surface, const TRect& area, TRenderMode mode, TTextStore& store,
                           const TSM_Settings& settings, const TViewMetrics& metrics, const TRenderView& view) {
     const TPass pass{surface,
+                     store,
                      mode,
                      settings,
                      metrics,
@@ -147,7 +152,7 @@ void TRowRenderer::Render(TSurface& surface, const TRect& area, TRenderMode mode
                      store.RowCount() == 1;
         rowBreak_ = BreakpointOf(view, row, rowStart);
         if (needs) {
-            if (gutterShown) Gutter(pass, row, y, lineNo, StartsLine(row));
+            if (gutterShown) Gutter(pass, row, y, lineNo, StartsLine(pass.store, row));
             if (margin > 0) surface.FillRect(Bounds(pass.left - margin, y, margin, rowHeight), marginColor);
         }
         if (!row) {
@@ -159,11 +164,11 @@ void TRowRenderer::Render(TSurface& surface, const TRect& area, TRenderMode mode
         if (mode == TRenderMode::Screen) row->flags &= ~kRowDrawn;
         rowStart += row->length;
         if (row->EndsInCR()) ++lineNo;
-        row = row->next;
+        row = pass.store.Next(row);
     }
 }
 
-void TRowRenderer::RenderPrintRow(TSurface& surface, const TSM_Settings& settings, const TViewMetrics& metrics,
+void TRowRenderer::RenderPrintRow(TSurface& surface, const TTextStore& store, const TSM_Settings& settings, const TViewMetrics& metrics,
                                   const TRenderView& view, TLineNode* row, int32_t from, int32_t to,
                                   const TRect& box, bool endsLine, bool transparent) {
     TRenderView pieceView = view;
@@ -171,6 +176,7 @@ void TRowRenderer::RenderPrintRow(TSurface& surface, const TSM_Settings& setting
     pieceView.selectionShown = false;  // a printed page never shows the selection
     pieceView.decorations = nullptr;
     TPass pass{surface,
+               store,
                TRenderMode::Printer,
                settings,
                metrics,
@@ -191,7 +197,8 @@ void TRowRenderer::RenderPrintRow(TSurface& surface, const TSM_Settings& setting
 }
 
 void TRowRenderer::Row(const TPass& pass, TLineNode* row, int32_t rowStart, int32_t y) {
-    display_.Expand(RowTextOf(row, pass.view.encoding), TabStopsOf(pass.settings), pass.highlight ? row->styles : nullptr);
+    display_.Expand(RowTextOf(pass.store, row, pass.view.encoding), TabStopsOf(pass.settings),
+                     pass.highlight ? pass.store.Styles(row) : nullptr);
     const std::vector<uint8_t>& styles = display_.Styles();
     const int32_t textEnd = std::min(pass.endCol, display_.Length() - (row->EndsInCR() ? 1 : 0));
     const int32_t rowEnd = rowStart + row->length;
@@ -321,7 +328,7 @@ void TRowRenderer::Gutter(const TPass& pass, TLineNode* row, int32_t y, int32_t 
     const int bit = HighestBit(shown);
     if (bit >= 0) glyph(1, bit == 12 ? WrapGlyph() : GutterGlyph(bit));
     if (rowBreak_) glyph(1, GutterGlyph(rowBreak_->glyph - 1));
-    if (row && row->track) glyph(17, TrackGlyph(HighestBit(row->track)));
+    if (const uint16_t track = row ? pass.store.Track(row) : 0) glyph(17, TrackGlyph(HighestBit(track)));
     if (row && settings.HasOption(smoLineNumbers) && (marks & ~kMarkContinuation) == 0 && startsLine) {
         std::string number = std::to_string(lineNo);
         if (number.size() > 8) number.resize(8);
@@ -397,10 +404,11 @@ TRowRenderer::TRunColours TRowRenderer::RunColours(const TPass& pass, TLineNode*
         c = {settings.StyleForeground(0), settings.StyleBackground(0)};
     } else if (rowBreak_) {
         c = {rowBreak_->fore, rowBreak_->back};
-    } else if (pass.mode == TRenderMode::Screen && (row->textColor != -1 || row->backColor != -1)) {
+    } else if (const int32_t text = pass.store.TextColor(row), back = pass.store.BackColor(row);
+               pass.mode == TRenderMode::Screen && (text != -1 || back != -1)) {
         const int s = settings.GetTokenStyle(style);
-        c.fore = row->textColor != -1 ? static_cast<TColor>(row->textColor) : settings.StyleForeground(s);
-        c.back = row->backColor != -1 ? static_cast<TColor>(row->backColor) : settings.StyleBackground(s);
+        c.fore = text != -1 ? static_cast<TColor>(text) : settings.StyleForeground(s);
+        c.back = back != -1 ? static_cast<TColor>(back) : settings.StyleBackground(s);
     } else {
         const int s = settings.GetTokenStyle(style);
         c = {settings.StyleForeground(s), settings.StyleBackground(s)};
@@ -487,7 +495,7 @@ void TRowRenderer::RowEndGlyph(const TPass& pass, TLineNode* row, int32_t x, TCo
     const bool piece = pass.piece;
     if (!piece && pass.view.leftColumn != 0) return;
     // A print row that does not end its line was wrapped, by the store or by the print wrap.
-    const bool endsLine = piece ? pass.printEndsLine : row->EndsInCR() || !row->next;
+    const bool endsLine = piece ? pass.printEndsLine : row->EndsInCR() || !pass.store.Next(row);
     if (!endsLine && !piece && !pass.settings.WordWrap()) return;
     if (piece && x >= pass.right) return;
     const char glyph = endsLine ? kLineEndGlyph : kWrapGlyph;

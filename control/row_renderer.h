@@ -88,7 +88,8 @@ struct TRenderView {
 };
 
 // The characters of a stored row as the column helpers see them.
-TRowText RowTextOf(const TLineNode* row, TTextEncoding encoding = TTextEncoding::Windows1252);
+TRowText RowTextOf(const TTextStore& store, const TLineNode* row,
+                   TTextEncoding encoding = TTextEncoding::Windows1252);
 // The tab stops and the base font (no style) of a settings block.
 TTabStops TabStopsOf(const TSM_Settings& settings);
 TLogFont BaseFontOf(const TSM_Settings& settings);
@@ -105,7 +106,7 @@ public:
     // One print row: the display columns [from, to) of a stored row, drawn from box.Left at
     // box.Top and clipped at box.Right. endsLine picks the glyph smoShowAllChars prints after
     // it (line end, else wrapped row); transparent draws the text without its background.
-    void RenderPrintRow(TSurface& surface, const TSM_Settings& settings, const TViewMetrics& metrics,
+    void RenderPrintRow(TSurface& surface, const TTextStore& store, const TSM_Settings& settings, const TViewMetrics& metrics,
                         const TRenderView& view, TLineNode* row, int32_t from, int32_t to, const TRect& box,
                         bool endsLine, bool transparent);
 

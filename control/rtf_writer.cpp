@@ -72,10 +72,10 @@ public:
         currentBack_ = table_[1];
     }
 
-    void Row(const TLineNode* row, int32_t from, int32_t to) {
+    void Row(const TLineNode* row, const uint8_t* styles, int32_t from, int32_t to) {
         std::string& o = out_.Text();
         int32_t done = from;
-        export_detail::ForEachRun(row, from, to, [&](int token, int32_t i, int32_t j) {
+        export_detail::ForEachRun(styles, from, to, [&](int token, int32_t i, int32_t j) {
             if (document_.encoding == TTextEncoding::Utf8) export_detail::Utf8RunBounds(row, to, done, i, j);
             if (i >= j) return;
             if (token >= 0) Attributes(settings_.GetTokenStyle(token));
@@ -173,7 +173,9 @@ void WriteRtf(TTextStore& store, int32_t start, int32_t end, const TSM_Settings&
     TRtfWriter writer(settings, document, stream);
     writer.Header();
     export_detail::ForEachRow(store, start, end,
-                              [&](TLineNode* row, int32_t from, int32_t to, int32_t) { writer.Row(row, from, to); });
+                              [&](TLineNode* row, int32_t from, int32_t to, int32_t) {
+                                  writer.Row(row, store.Styles(row), from, to);
+                              });
     writer.Trailer();
 }
 

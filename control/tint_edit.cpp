@@ -65,7 +65,7 @@ int32_t TCustomTintEdit::RowOfOffset(int32_t offset) {
 int32_t TCustomTintEdit::ColumnOfOffset(int32_t offset) {
     if (store_->Empty() || AfterFinalBreak(*store_, offset)) return 0;
     TRowPos pos = store_->FindRow(offset);
-    return CharToColumn(RowTextOf(pos.row, encoding_), TabStops(), offset - pos.start);
+    return CharToColumn(RowTextOf(*store_, pos.row, encoding_), TabStops(), offset - pos.start);
 }
 
 int32_t TCustomTintEdit::OffsetOfColumn(int32_t row, int32_t column) {
@@ -74,7 +74,7 @@ int32_t TCustomTintEdit::OffsetOfColumn(int32_t row, int32_t column) {
     if (row < 0) row = 0;
     TLineNode* node = store_->RowAt(row);
     int32_t start = store_->RowStart(row);
-    return start + ColumnToChar(RowTextOf(node, encoding_), TabStops(), column);
+    return start + ColumnToChar(RowTextOf(*store_, node, encoding_), TabStops(), column);
 }
 
 int32_t TCustomTintEdit::NextTabStop(int32_t column) { return tintora::NextTabStop(TabStops(), column); }
@@ -88,7 +88,7 @@ void TCustomTintEdit::MarkRowsForRepaint(int32_t from, int32_t to) {
     from = std::clamp(from, 0, count - 1);
     to = std::clamp(to, 0, count - 1);
     TLineNode* row = store_->RowAt(from);
-    for (int32_t i = from; row && i <= to; ++i, row = row->next) row->flags |= kRowRepaint;
+    for (int32_t i = from; row && i <= to; ++i, row = store_->Next(row)) row->flags |= kRowRepaint;
 }
 
 void TCustomTintEdit::MarkSelectionRows(int32_t a, int32_t b) {
@@ -161,7 +161,7 @@ int32_t TCustomTintEdit::SelLength() {
             int32_t end = start + row->length;
             if (row->EndsInCR() && end - 1 >= a && end - 1 < b) ++length;
             start = end;
-            row = row->next;
+            row = store_->Next(row);
         }
     }
     return length;

@@ -185,7 +185,7 @@ int32_t TCustomTintEdit::NextCharOffset(int32_t offset) {
     const int32_t length = store_->CharCount();
     if (offset >= length) return length;
     TRowPos pos = store_->FindRow(offset);
-    return pos.start + NextCharIndex(RowTextOf(pos.row, encoding_), offset - pos.start);
+    return pos.start + NextCharIndex(RowTextOf(*store_, pos.row, encoding_), offset - pos.start);
 }
 
 int32_t TCustomTintEdit::PrevCharOffset(int32_t offset) {
@@ -193,7 +193,7 @@ int32_t TCustomTintEdit::PrevCharOffset(int32_t offset) {
     offset = std::min(offset, store_->CharCount());
     // The row holding the character before the offset: across a row end this is the row above.
     TRowPos pos = store_->FindRow(offset - 1);
-    return pos.start + PrevCharIndex(RowTextOf(pos.row, encoding_), offset - pos.start);
+    return pos.start + PrevCharIndex(RowTextOf(*store_, pos.row, encoding_), offset - pos.start);
 }
 
 uint8_t TCustomTintEdit::CharAtOffset(int32_t offset) {

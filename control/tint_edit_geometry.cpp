@@ -34,7 +34,7 @@ TPoint TCustomTintEdit::PosFromChar(int32_t offset) {
         // Proportional fonts: measure the row's display text up to the column.
         TRowPos pos = store_->FindRow(offset);
         TDisplayRow d;
-        d.Expand(RowTextOf(pos.row, encoding_), TabStops());
+        d.Expand(RowTextOf(*store_, pos.row, encoding_), TabStops());
         std::string part = d.Text().substr(static_cast<size_t>(leftColumn),
                                            static_cast<size_t>(std::max(0, column - leftColumn)));
         if (host_) {
@@ -58,7 +58,7 @@ int32_t TCustomTintEdit::CharFromPos(int32_t x, int32_t y) {
     if (!metrics_.FixedPitch() && encoding_ != TTextEncoding::Utf8 && host_) {
         const int32_t rel = x - TextLeftEdge();
         TDisplayRow d;
-        d.Expand(RowTextOf(store_->RowAt(row), encoding_), TabStops());
+        d.Expand(RowTextOf(*store_, store_->RowAt(row), encoding_), TabStops());
         TSurface& s = host_->MeasureSurface();
         s.SetFont(Font());
         int32_t px = 0;

@@ -20,7 +20,7 @@ int32_t AsInt(TLParam l) { return static_cast<int32_t>(l); }
 // The number of stored line ends (CRs) in the whole text.
 int32_t CountLineEnds(TTextStore& store) {
     int32_t n = 0;
-    for (TLineNode* row = store.First(); row; row = row->next)
+    for (TLineNode* row = store.First(); row; row = store.Next(row))
         if (row->EndsInCR()) ++n;
     return n;
 }
@@ -346,7 +346,7 @@ TLResult TCustomTintEdit::DoTextStore(TWParam wParam, TLParam lParam) {
     storeRef_ = std::move(keep);
     sel_.Set(0, 0, 0);
     scroller_.Reset();
-    for (TLineNode* row = store_->First(); row; row = row->next) row->flags |= kRowRepaint;
+    for (TLineNode* row = store_->First(); row; row = store_->Next(row)) row->flags |= kRowRepaint;
     AddChange(ckText | ckSelection | ckView);
     Relayout();
     Change();

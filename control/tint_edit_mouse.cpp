@@ -46,8 +46,8 @@ bool TCustomTintEdit::GutterClick(int32_t /*x*/, int32_t row) {
     if (!OnGutterClick) return false;
     if (WordWrap() && row < store_->RowCount() && row > 0) {
         TLineNode* node = store_->RowAt(row);
-        while (node && node->IsContinuation() && node->prev) {
-            node = node->prev;
+        while (node && node->IsContinuation() && store_->Prev(node)) {
+            node = store_->Prev(node);
             --row;
         }
     }
@@ -179,8 +179,8 @@ int TCustomTintEdit::StyleByteAt(int32_t offset) {
     if (store_->Empty() || offset < 0 || offset >= store_->CharCount()) return -1;
     const TRowPos pos = store_->FindRow(offset);
     const int32_t at = offset - pos.start;
-    if (!pos.row || !pos.row->styles || at >= pos.row->length || pos.row->text[at] == '\r') return -1;
-    return pos.row->styles[at];
+    if (!pos.row || !store_->Styles(pos.row) || at >= pos.row->length || pos.row->text[at] == '\r') return -1;
+    return store_->Styles(pos.row)[at];
 }
 
 bool TCustomTintEdit::HotspotAt(int32_t offset, std::string& link, uint8_t& style) {
@@ -192,15 +192,15 @@ bool TCustomTintEdit::HotspotAt(int32_t offset, std::string& link, uint8_t& styl
     constexpr int32_t kLongestLink = 4096;
     const TRowPos pos = store_->FindRow(offset);
     const auto same = [&](const TLineNode* row, int32_t i) {
-        return row->styles && i < row->length && row->text[i] != '\r' && row->styles[i] == found;
+        return store_->Styles(row) && i < row->length && row->text[i] != '\r' && store_->Styles(row)[i] == found;
     };
     const TLineNode* row = pos.row;
     int32_t i = offset - pos.start, before = 0;
     while (before < kLongestLink) {
         if (i == 0) {
             // Back into the row this one continues.
-            if (!row->IsContinuation() || !row->prev || row->prev->EndsInCR()) break;
-            row = row->prev;
+            if (!row->IsContinuation() || !store_->Prev(row) || store_->Prev(row)->EndsInCR()) break;
+            row = store_->Prev(row);
             i = row->length;
         }
         if (!same(row, i - 1)) break;
@@ -212,8 +212,8 @@ bool TCustomTintEdit::HotspotAt(int32_t offset, std::string& link, uint8_t& styl
     int32_t after = 0;
     while (after < kLongestLink) {
         if (i == row->length) {
-            if (!row->next || !row->next->IsContinuation() || row->EndsInCR()) break;
-            row = row->next;
+            if (!store_->Next(row) || !store_->Next(row)->IsContinuation() || row->EndsInCR()) break;
+            row = store_->Next(row);
             i = 0;
         }
         if (!same(row, i)) break;
@@ -232,7 +232,7 @@ void TCustomTintEdit::NoteClickColumn(int32_t x) {
     sel_.SetDesiredColumn(column);
     constexpr int32_t kLastVirtualColumn = 2047;
     const int32_t rowEnd = pos.row->length - (pos.row->EndsInCR() ? 1 : 0);
-    if (column > DisplayLength(RowTextOf(pos.row, encoding_), TabStops()) && sel_.Caret() - pos.start == rowEnd)
+    if (column > DisplayLength(RowTextOf(*store_, pos.row, encoding_), TabStops()) && sel_.Caret() - pos.start == rowEnd)
         sel_.SetPastEnd(std::min(column, kLastVirtualColumn));
 }
 
@@ -272,7 +272,7 @@ bool TCustomTintEdit::OverMarginLine(int32_t x, int32_t y) {
     // Only past the end of the row's text, so that text near the line can still be clicked.
     int32_t row = RowFromY(y);
     if (store_->Empty() || row < 0 || row >= store_->RowCount()) return true;
-    return column > DisplayLength(RowTextOf(store_->RowAt(row), encoding_), TabStops());
+    return column > DisplayLength(RowTextOf(*store_, store_->RowAt(row), encoding_), TabStops());
 }
 
 void TCustomTintEdit::DoubleClick(keys::TMouseButton button, keys::TShiftState shift, int32_t x, int32_t y) {

@@ -27,11 +27,11 @@ bool TCustomTintEdit::PrintSelection() {
     // A selection that ends where a line begins does not take that line along.
     TLineNode* endNode = store_->RowAt(endRow);
     const bool endsAtLineStart =
-        end == store_->RowStart(endRow) && (!endNode->prev || endNode->prev->EndsInCR());
+        end == store_->RowStart(endRow) && (!store_->Prev(endNode) || store_->Prev(endNode)->EndsInCR());
     if (endsAtLineStart && lastLine > firstLine) --lastLine;
     // The printed rows start with the first row of the start row's line.
     int32_t row = startRow;
-    for (TLineNode* n = store_->RowAt(row); n->prev && !n->prev->EndsInCR(); n = n->prev) --row;
+    for (TLineNode* n = store_->RowAt(row); store_->Prev(n) && !store_->Prev(n)->EndsInCR(); n = store_->Prev(n)) --row;
     return PrintRows(row, firstLine, lastLine - firstLine + 1);
 }
 

@@ -80,14 +80,14 @@ int32_t TCustomTintEdit::CharStartOffset(int32_t offset) {
     if (encoding_ != TTextEncoding::Utf8 || offset <= 0 || offset >= store_->CharCount()) return offset;
     // Rows never split a sequence, so the row holding the offset holds its character's start.
     TRowPos pos = store_->FindRow(offset);
-    return pos.start + CharStartIndex(RowTextOf(pos.row, encoding_), offset - pos.start);
+    return pos.start + CharStartIndex(RowTextOf(*store_, pos.row, encoding_), offset - pos.start);
 }
 
 bool TCustomTintEdit::WordStartsAtOffset(int32_t offset) {
     const uint8_t c = CharAtOffset(offset);
     if (encoding_ == TTextEncoding::Utf8 && c >= 0x80 && offset < store_->CharCount()) {
         TRowPos pos = store_->FindRow(offset);
-        if (IsMultiByteAt(RowTextOf(pos.row, encoding_), offset - pos.start)) return true;
+        if (IsMultiByteAt(RowTextOf(*store_, pos.row, encoding_), offset - pos.start)) return true;
     }
     return CharStartsWord(c);
 }
@@ -96,7 +96,7 @@ bool TCustomTintEdit::InWordAtOffset(int32_t offset) {
     const uint8_t c = CharAtOffset(offset);
     if (encoding_ == TTextEncoding::Utf8 && c >= 0x80 && offset < store_->CharCount()) {
         TRowPos pos = store_->FindRow(offset);
-        if (IsMultiByteAt(RowTextOf(pos.row, encoding_), offset - pos.start)) return true;
+        if (IsMultiByteAt(RowTextOf(*store_, pos.row, encoding_), offset - pos.start)) return true;
     }
     return CharIsInWord(c);
 }
@@ -105,7 +105,7 @@ void TCustomTintEdit::SelectWordAtCaret() {
     if (store_->Empty()) return;
     TRowPos pos = store_->FindRow(sel_.Caret());
     if (!pos.row) return;
-    TRowText row = RowTextOf(pos.row, encoding_);
+    TRowText row = RowTextOf(*store_, pos.row, encoding_);
     int32_t end = row.EndsInCR() ? row.length - 1 : row.length;
     int32_t at = std::min(sel_.Caret() - pos.start, end);
     auto inWord = [&](int32_t i) {

@@ -133,8 +133,8 @@ void TCustomTintEdit::TabToColumn(bool align) {
     int32_t target = NextTabStop(start);
     for (int32_t r = RowOfOffset(caret) - 1; align && r >= 0; --r) {
         TDisplayRow display;
-        display.Expand(RowTextOf(store_->RowAt(r), encoding_), TabStops());
-        const int32_t length = DisplayLength(RowTextOf(store_->RowAt(r), encoding_), TabStops());
+        display.Expand(RowTextOf(*store_, store_->RowAt(r), encoding_), TabStops());
+        const int32_t length = DisplayLength(RowTextOf(*store_, store_->RowAt(r), encoding_), TabStops());
         if (length <= start) continue;
         // The next word after the start column there: past the rest of its word and the blanks.
         const std::string& text = display.Text();

@@ -115,7 +115,8 @@ struct TLineWork {
 };
 
 // Moves the row boundaries of the line starting at `row` to the wanted lengths; returns the
-// row after the line.
+// row after the line. A split may move the rows before it, so they are found again from the
+// row it returns; a join keeps the row it joins to.
 TLineNode* Realize(TTextStore& store, TLineNode* row, const std::vector<int32_t>& cuts,
                    TWrapResult& result) {
     row->marks &= static_cast<uint16_t>(~kMarkContinuation);
@@ -123,19 +124,19 @@ TLineNode* Realize(TTextStore& store, TLineNode* row, const std::vector<int32_t>
     for (size_t c = 0; c < cuts.size(); ++c) {
         const int32_t want = cuts[c];
         while (r->length < want) {
-            TLineNode* next = r->next;
+            TLineNode* next = store.Next(r);
             int32_t need = want - r->length;
-            if (next->length > need) store.SplitRow(next, need);
+            if (next->length > need) r = store.Prev(store.Prev(store.SplitRow(next, need)));
             store.JoinWithNext(r);
             result.changed = true;
         }
         if (r->length > want) {
-            store.SplitRow(r, want);
+            r = store.Prev(store.SplitRow(r, want));
             result.changed = true;
         }
         result.widest = std::max<int32_t>(result.widest, r->length);
         ++result.rowsAfter;
-        r = r->next;
+        r = store.Next(r);
     }
     return r;
 }
@@ -153,42 +154,42 @@ TWrapResult RewrapRows(TTextStore& store, int32_t firstIndex, int32_t lastIndex,
     firstIndex = std::clamp(firstIndex, 0, store.RowCount() - 1);
     lastIndex = std::clamp(lastIndex, firstIndex, store.RowCount() - 1);
     TLineNode* row = store.RowAt(firstIndex);
-    while (row->prev && !row->prev->EndsInCR()) row = row->prev;
+    for (TLineNode* prev = store.Prev(row); prev && !prev->EndsInCR(); prev = store.Prev(row)) row = prev;
     // Count the lines of the range before any row moves: nodes may vanish on the way.
     int32_t lines = 1;
     {
         int32_t index = firstIndex;
         TLineNode* walk = store.RowAt(firstIndex);
-        for (; walk && index < lastIndex; walk = walk->next, ++index)
+        for (; walk && index < lastIndex; walk = store.Next(walk), ++index)
             if (walk->EndsInCR()) ++lines;
     }
     TLineWork w;
     for (int32_t line = 0; line < lines && row; ++line) {
-        if (!params.wordWrap && (row->EndsInCR() || !row->next)) {
+        if (!params.wordWrap && (row->EndsInCR() || !store.Next(row))) {
             // A line of one row stays whole without word wrap: what the general path below
             // would do to it, without copying it first (millions of them after a load).
             ++result.rowsBefore;
-            if (!row->styles) row->flags |= kRowRescan | kRowRepaint;
+            if (!store.Styles(row)) row->flags |= kRowRescan | kRowRepaint;
             row->marks &= static_cast<uint16_t>(~kMarkContinuation);
             result.widest = std::max<int32_t>(result.widest, row->length);
             ++result.rowsAfter;
-            row = row->next;
+            row = store.Next(row);
             continue;
         }
         w.text.clear();
         w.styles.clear();
         bool styled = true;
         TLineNode* end = row;
-        for (;; end = end->next) {
+        for (;; end = store.Next(end)) {
             w.text.append(end->text, end->length);
-            if (end->styles) w.styles.insert(w.styles.end(), end->styles, end->styles + end->length);
+            if (const uint8_t* styles = store.Styles(end)) w.styles.insert(w.styles.end(), styles, styles + end->length);
             else styled = false;
             ++result.rowsBefore;
-            if (end->EndsInCR() || !end->next) break;
+            if (end->EndsInCR() || !store.Next(end)) break;
         }
         if (!styled)
-            for (TLineNode* r = row;; r = r->next) {
-                if (r->styles) store.SetStyles(r, nullptr);
+            for (TLineNode* r = row;; r = store.Next(r)) {
+                if (store.Styles(r)) store.SetStyles(r, nullptr);
                 r->flags |= kRowRescan | kRowRepaint;
                 if (r == end) break;
             }

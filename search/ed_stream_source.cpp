@@ -30,7 +30,7 @@ int TEdStreamSource::ChunksAfter(const TTextChunk& chunk, TTextChunk* out, int m
     int n = 0;
     while (n < max) {
         start += r->length;
-        r = r->next;
+        r = stream_.Store().Next(r);
         if (!r) break;
         if (r->length > 0) {
             out[n++] = {reinterpret_cast<const uint8_t*>(r->text), start, r->length};

@@ -47,13 +47,13 @@ void TEdStream::SetPosition(int32_t position) {
     }
     int32_t rowStart = windowStart_;
     TLineNode* row = row_;
-    while (position < rowStart && row->prev) {
-        row = row->prev;
+    while (position < rowStart && store_.Prev(row)) {
+        row = store_.Prev(row);
         rowStart -= row->length;
     }
-    while (position >= rowStart + row->length && row->next) {
+    while (position >= rowStart + row->length && store_.Next(row)) {
         rowStart += row->length;
-        row = row->next;
+        row = store_.Next(row);
     }
     EnterRow(row, rowStart, position - rowStart);
 }
@@ -66,8 +66,8 @@ void TEdStream::Previous() {
     if (Position() <= 0) return;
     TLineNode* row = row_;
     int32_t rowStart = windowStart_;
-    while (row->prev) {
-        row = row->prev;
+    while (store_.Prev(row)) {
+        row = store_.Prev(row);
         rowStart -= row->length;
         if (row->length > 0) {
             EnterRow(row, rowStart, row->length - 1);

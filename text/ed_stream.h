@@ -12,10 +12,10 @@
 #include "base/char_source.h"
 #include "base/stream.h"
 #include "text/line_node.h"
+#include "text/text_store.h"
 
 namespace tintora {
 
-class TTextStore;
 
 class TEdStream final : public TStream, public TCharSource {
 public:
@@ -41,6 +41,7 @@ public:
     void Previous() override;
     int32_t Length() override { return count_; }
     int32_t LastIndex() const { return lastIndex_; }
+    TTextStore& Store() const { return store_; }
 
     // TStream: Read copies characters across rows; Seek from the end counts backward
     // (position = character count - offset); Write raises EStreamError.
@@ -63,7 +64,7 @@ public:
 protected:
     // Empty rows are stepped over, so a true result always leaves a character under the cursor.
     bool Underflow() override {
-        while (cur_ >= limit_ && row_ && row_->next) EnterRow(row_->next, windowStart_ + row_->length, 0);
+        while (cur_ >= limit_ && row_ && store_.Next(row_)) EnterRow(store_.Next(row_), windowStart_ + row_->length, 0);
         return cur_ < limit_;
     }
 

@@ -457,7 +457,7 @@ void TTextEditor::SetBookmark(int index, int32_t line, int32_t column) {
     const uint16_t bit = static_cast<uint16_t>(1u << index);
     TLineNode* found = nullptr;
     if (columns[index] != 0) {
-        for (TLineNode* r = store_->First(); r; r = r->next) {
+        for (TLineNode* r = store_->First(); r; r = store_->Next(r)) {
             if (r->marks & bit) {
                 found = r;
                 r->marks &= static_cast<uint16_t>(~kMarkBookmarks);
@@ -485,7 +485,7 @@ void TTextEditor::SetBookmark(int index, int32_t line, int32_t column) {
         return;
     }
     if (view_.WordWrap())
-        while (target->IsContinuation() && target->prev) target = target->prev;
+        while (target->IsContinuation() && store_->Prev(target)) target = store_->Prev(target);
     if (target == found) {
         columns[index] = 0;
     } else {
@@ -501,7 +501,7 @@ void TTextEditor::GotoBookmark(int index) {
     const uint16_t bit = static_cast<uint16_t>(1u << index);
     int32_t start = 0, row = 0;
     TLineNode* r = store_->First();
-    for (; r && !(r->marks & bit); r = r->next, ++row) start += r->length;
+    for (; r && !(r->marks & bit); r = store_->Next(r), ++row) start += r->length;
     if (!r) return;
     const int32_t column = store_->BookmarkColumns()[index];
     const int32_t caret = start + std::max(std::min<int32_t>(column, r->length) - 1, 0);

@@ -636,6 +636,18 @@ void TTextStore::SetStyles(TLineNode* row, const uint8_t* styles) {
     std::memcpy(row->styles, styles, row->length);
 }
 
+void TTextStore::SetRowColors(TLineNode* row, int32_t text, int32_t back) {
+    row->textColor = text;
+    row->backColor = back;
+}
+
+void TTextStore::SetObject(TLineNode* row, TRowObject* object) {
+    if (row->object == object) return;
+    delete row->object;
+    row->object = object;
+    if (object) object->row_ = row;
+}
+
 void TTextStore::InvalidateStyles() {
     for (TLineNode* r = first_; r; r = r->next) {
         std::free(r->styles);

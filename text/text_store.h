@@ -9,8 +9,11 @@
 //   Delete(start, end)      removes [start, end);
 //   FindRow(offset)         the row holding an offset, with its index and start offset;
 //   RowAt(index), RowStart(index), GetText(start, end [, line-break form]).
-// Rows are read directly through TLineNode (First(), next/prev, text, length, flags, marks).
-// The control clears kRowRepaint/kRowRescan when it has painted/re-scanned, and may split or
+// A row's text, length, flags and marks are read directly through TLineNode; its neighbours
+// (First(), Next(), Prev(), Last()), style bytes, colours, track word and object through the
+// store. A row pointer stays valid until the next change of the store (an edit, a split or
+// join, a load, Clear); after that only the rows the change itself returned, and rows found
+// anew, may be used. The control clears kRowRepaint/kRowRescan when it has painted/re-scanned, and may split or
 // join rows of one logical line for word wrap with SplitRow()/JoinWithNext(). Every insertion
 // and deletion tells each installed view through TTextView::TextChanged; LoadFromStream and
 // Clear do not (TTextEditor's loading ends with TTextView::TextLoaded instead). A TEdStream
@@ -71,6 +74,9 @@ public:
     // --- counters and rows
     TLineNode* First() const { return first_; }
     TLineNode* Last() const { return last_; }
+    // The rows around `row`, null at the ends of the text.
+    TLineNode* Next(const TLineNode* row) const { return row->next; }
+    TLineNode* Prev(const TLineNode* row) const { return row->prev; }
     int32_t RowCount() const { return rowCount_; }
     int32_t CharCount() const { return charCount_; }
     bool Empty() const { return first_ == nullptr; }
@@ -113,9 +119,21 @@ public:
     // Joins `row` with the next row when `row` does not end in CR and the two fit in one row.
     bool JoinWithNext(TLineNode* row);
 
-    // --- style bytes and flags
+    // --- style bytes, flags and the rest of a row's state
+    // The row's style bytes, one per character, or null until it is styled. They may be
+    // overwritten in place; their number changes only with the row.
+    uint8_t* Styles(const TLineNode* row) const { return row->styles; }
     // Gives the row style bytes (length bytes, copied); null drops them.
     void SetStyles(TLineNode* row, const uint8_t* styles);
+    // The row's own text and background colours (-1: none) and its line-track mark word.
+    int32_t TextColor(const TLineNode* row) const { return row->textColor; }
+    int32_t BackColor(const TLineNode* row) const { return row->backColor; }
+    void SetRowColors(TLineNode* row, int32_t text, int32_t back);
+    uint16_t Track(const TLineNode* row) const { return row->track; }
+    void SetTrack(TLineNode* row, uint16_t track) { row->track = track; }
+    // The object attached to the row, owned by it; setting one frees the one before.
+    TRowObject* Object(const TLineNode* row) const { return row->object; }
+    void SetObject(TLineNode* row, TRowObject* object);
     // Drops all style bytes and flags every row for re-scan (and repaint).
     void InvalidateStyles();
 

@@ -416,7 +416,7 @@ TEST_F(HotspotTest, ALinkGoesOnOverAWrappedRowButNotOverALineBreak) {
     const std::vector<uint8_t> row0{0, 0, 0, 5, 5, 5, 5, 5, 5, 5, 5, 0};
     const std::vector<uint8_t> row1{5, 5, 5, 5, 5, 0, 0, 0};
     store.SetStyles(first, row0.data());
-    store.SetStyles(first->next, row1.data());
+    store.SetStyles(store.Next(first), row1.data());
     TLineNode* tail = store.SplitRow(first, 7);  // "ab www." | "x.de\r"
     ASSERT_TRUE(tail && tail->IsContinuation());
     struct Case {

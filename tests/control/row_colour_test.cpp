@@ -55,7 +55,7 @@ protected:
         surface.Clear();
     }
     void Render(TRenderMode mode = TRenderMode::Screen) {
-        for (TLineNode* r = store.First(); r; r = r->next) r->flags |= kRowRepaint;
+        for (TLineNode* r = store.First(); r; r = store.Next(r)) r->flags |= kRowRepaint;
         renderer.Render(surface, kPage, mode, store, settings, metrics, view);
     }
     std::vector<TDrawCall> TextsOnRow(int32_t row) const {
@@ -83,8 +83,9 @@ TEST_F(RowColourTest, ColourRulesOfARun) {
     settings.SetTokenStyle(7, 1);
     settings.SetOptionWord(settings.OptionWord() | OptionMask(smoSyntaxHighlight));
     TLineNode* row = store.First();
-    row->styles = static_cast<uint8_t*>(std::calloc(row->length, 1));
-    std::fill(row->styles, row->styles + 2, 7);  // "ab" in style 1
+    std::vector<uint8_t> styles(row->length, 0);
+    std::fill(styles.begin(), styles.begin() + 2, 7);  // "ab" in style 1
+    store.SetStyles(row, styles.data());
     auto firstRun = [&] { return TextsOnRow(0).front(); };
 
     struct Case {
@@ -101,10 +102,10 @@ TEST_F(RowColourTest, ColourRulesOfARun) {
              s.ForegroundAsDefault = s.BackgroundAsDefault = 1;
              settings.SetStyle(1, s);
          }, defFore, defBack},
-        {"row colours", [&] { row->textColor = int32_t(RGB(9, 9, 9)), row->backColor = int32_t(RGB(8, 8, 8)); },
+        {"row colours", [&] { store.SetRowColors(row, int32_t(RGB(9, 9, 9)), int32_t(RGB(8, 8, 8))); },
          RGB(9, 9, 9), RGB(8, 8, 8)},
         {"breakpoint before row colours", [&] {
-             row->textColor = int32_t(RGB(9, 9, 9));
+             store.SetRowColors(row, int32_t(RGB(9, 9, 9)), -1);
              deco.breaks = {{0, EnabledBreakpointLook()}};
          }, clWhite, RGB(0xFF, 0, 0)},
         {"code break", [&] { deco.breaks = {{0, CodeBreakLook()}}; }, clWhite, RGB(0, 0, 0x80)},
@@ -121,7 +122,7 @@ TEST_F(RowColourTest, ColourRulesOfARun) {
     for (const Case& c : cases) {
         settings.SetStyle(1, s1);
         settings.SetOptionWord(settings.OptionWord() | OptionMask(smoSyntaxHighlight));
-        row->textColor = row->backColor = -1;
+        store.SetRowColors(row, -1, -1);
         deco.breaks.clear();
         view = TRenderView{};
         view.decorations = &deco;

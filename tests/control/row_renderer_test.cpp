@@ -51,14 +51,14 @@ protected:
 };
 
 TEST_F(RowRendererTest, APrinterPageGetsEveryRowAndLeavesTheMarksAlone) {
-    for (TLineNode* r = store.First(); r; r = r->next) r->flags &= ~(kRowRepaint | kRowRescan);
+    for (TLineNode* r = store.First(); r; r = store.Next(r)) r->flags &= ~(kRowRepaint | kRowRescan);
     Render(TRenderMode::Printer);
     using Rows = std::map<int32_t, std::vector<std::string>>;
     EXPECT_EQ(TextsByRow(), (Rows{{0, {"ab  c"}}, {1, {"xy"}}, {2, {"z"}}}));
     const int32_t left = TextLeftOf(settings);
     EXPECT_EQ(left, 36);
     EXPECT_EQ(surface.CallsOf(TDrawKind::Text).front().X, left);
-    for (TLineNode* r = store.First(); r; r = r->next) EXPECT_EQ(r->flags & kRowRepaint, 0u);
+    for (TLineNode* r = store.First(); r; r = store.Next(r)) EXPECT_EQ(r->flags & kRowRepaint, 0u);
     // Below the text the page is filled to its bottom.
     int fills = 0;
     for (const TDrawCall& c : surface.CallsOf(TDrawKind::FillRect))
@@ -67,7 +67,7 @@ TEST_F(RowRendererTest, APrinterPageGetsEveryRowAndLeavesTheMarksAlone) {
 }
 
 TEST_F(RowRendererTest, TheScreenDrawsOnlyMarkedRowsAndClearsTheirMarks) {
-    for (TLineNode* r = store.First(); r; r = r->next) r->flags &= ~(kRowRepaint | kRowRescan);
+    for (TLineNode* r = store.First(); r; r = store.Next(r)) r->flags &= ~(kRowRepaint | kRowRescan);
     store.RowAt(1)->flags |= kRowRepaint;
     Render(TRenderMode::Screen);
     using Rows = std::map<int32_t, std::vector<std::string>>;

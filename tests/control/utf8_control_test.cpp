@@ -38,7 +38,7 @@ protected:
     }
     std::vector<int32_t> RowLengths() {
         std::vector<int32_t> lengths;
-        for (TLineNode* row = edit.Store().First(); row; row = row->next) lengths.push_back(row->length);
+        for (TLineNode* row = edit.Store().First(); row; row = edit.Store().Next(row)) lengths.push_back(row->length);
         return lengths;
     }
     // The caret offsets that steps right, then left, pass through.

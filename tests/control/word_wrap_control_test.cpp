@@ -15,7 +15,7 @@ class WordWrapControl : public ControlTest {
 protected:
     std::vector<std::string> Rows() {
         std::vector<std::string> rows;
-        for (TLineNode* r = edit.Store().First(); r; r = r->next) rows.emplace_back(r->text, r->length);
+        for (TLineNode* r = edit.Store().First(); r; r = edit.Store().Next(r)) rows.emplace_back(r->text, r->length);
         return rows;
     }
     int32_t RowCount() { return edit.Store().RowCount(); }
@@ -81,7 +81,7 @@ TEST_F(WordWrapControl, LongLinesAreSplitWithoutWordWrap) {
     SetText(text);
     EXPECT_FALSE(edit.WordWrap());
     EXPECT_GT(RowCount(), 2);
-    for (TLineNode* r = edit.Store().First(); r; r = r->next) EXPECT_LE(r->length, kMaxRowLength);
+    for (TLineNode* r = edit.Store().First(); r; r = edit.Store().Next(r)) EXPECT_LE(r->length, kMaxRowLength);
     EXPECT_EQ(Stored(), text);
 }
 

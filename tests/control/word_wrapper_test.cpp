@@ -14,24 +14,24 @@ namespace {
 
 std::vector<std::string> Rows(TTextStore& store) {
     std::vector<std::string> rows;
-    for (TLineNode* r = store.First(); r; r = r->next) rows.emplace_back(r->text, r->length);
+    for (TLineNode* r = store.First(); r; r = store.Next(r)) rows.emplace_back(r->text, r->length);
     return rows;
 }
 
 std::vector<uint8_t> Styles(TTextStore& store) {
     std::vector<uint8_t> out;
-    for (TLineNode* r = store.First(); r; r = r->next)
-        if (r->styles) out.insert(out.end(), r->styles, r->styles + r->length);
+    for (TLineNode* r = store.First(); r; r = store.Next(r))
+        if (store.Styles(r)) out.insert(out.end(), store.Styles(r), store.Styles(r) + r->length);
     return out;
 }
 
 // Rows start a line exactly when the previous row ends in CR; no row is empty or too long.
 void ExpectWellFormed(TTextStore& store) {
     int32_t rows = 0;
-    for (TLineNode* r = store.First(); r; r = r->next, ++rows) {
+    for (TLineNode* r = store.First(); r; r = store.Next(r), ++rows) {
         ASSERT_GE(r->length, 1);
         ASSERT_LE(r->length, kMaxRowLength);
-        bool continues = r->prev && !r->prev->EndsInCR();
+        bool continues = store.Prev(r) && !store.Prev(r)->EndsInCR();
         EXPECT_EQ(r->IsContinuation(), continues) << "row " << rows;
         EXPECT_EQ(r->HasTab(), std::string_view(r->text, r->length).find('\t') != std::string_view::npos);
     }
@@ -185,7 +185,7 @@ TEST(WordWrapper, JoiningAndRewrappingKeepsBytesAndStyles) {
         // Every row styled: each byte gets a value from its position.
         int32_t offset = 0;
         std::vector<uint8_t> styles;
-        for (TLineNode* r = store.First(); r; r = r->next) {
+        for (TLineNode* r = store.First(); r; r = store.Next(r)) {
             std::vector<uint8_t> s(r->length);
             for (auto& b : s) b = static_cast<uint8_t>(offset++ * 7 % 251);
             store.SetStyles(r, s.data());
@@ -217,7 +217,7 @@ TEST(WordWrapper, AnUnstyledRowDropsTheStylesOfItsLine) {
     std::vector<uint8_t> s(3, 9);
     store.SetStyles(store.First(), s.data());
     RewrapRows(store, -1, -1, Columns(4, false));
-    EXPECT_EQ(store.First()->styles, nullptr);
+    EXPECT_EQ(store.Styles(store.First()), nullptr);
     EXPECT_TRUE(store.First()->flags & kRowRescan);
 }
 

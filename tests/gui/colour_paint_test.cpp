@@ -59,8 +59,8 @@ TEST(ColourPaint, ACFileShowsItsCommentInTheCommentColour) {
 
     TCustomTintEdit& edit = *form->TintEdit1;
     ASSERT_TRUE(edit.CurrentParser());
-    ASSERT_TRUE(edit.Store().First()->styles);
-    const int commentStyle = edit.Settings().GetTokenStyle(edit.Store().First()->styles[0]);
+    ASSERT_TRUE(edit.Store().Styles(edit.Store().First()));
+    const int commentStyle = edit.Settings().GetTokenStyle(edit.Store().Styles(edit.Store().First())[0]);
     EXPECT_EQ(commentStyle, 6);
     const QRgb comment = ToQRgb(edit.Settings().StyleForeground(commentStyle));
     ASSERT_NE(comment, ToQRgb(edit.Settings().StyleForeground(0)));
@@ -95,10 +95,10 @@ TEST(ColourPaint, ABigTextIsRestyledInIdleTimeThroughTheHostTimer) {
     edit.SetText(text);
     const int32_t last = edit.Store().RowCount() - 2;
     ASSERT_TRUE(edit.RestylePending());
-    EXPECT_EQ(edit.Store().RowAt(last)->styles, nullptr);
+    EXPECT_EQ(edit.Store().Styles(edit.Store().RowAt(last)), nullptr);
     for (int i = 0; i < 100000 && edit.RestylePending(); ++i) QCoreApplication::processEvents();
     EXPECT_FALSE(edit.RestylePending());
-    EXPECT_NE(edit.Store().RowAt(last)->styles, nullptr);
+    EXPECT_NE(edit.Store().Styles(edit.Store().RowAt(last)), nullptr);
 }
 
 }  // namespace

@@ -97,10 +97,10 @@ TEST(WordWrapWindow, TheEMailLanguageWrapsAtColumn72) {
     EXPECT_EQ(edit.WrapAtColumn(), 72);
     int32_t rows = 0;
     TLineNode* r = edit.Store().First();
-    for (; r && !r->EndsInCR(); r = r->next, ++rows) EXPECT_LE(r->length, 72);
+    for (; r && !r->EndsInCR(); r = edit.Store().Next(r), ++rows) EXPECT_LE(r->length, 72);
     EXPECT_EQ(rows + 1, 5);  // 300 characters in rows of 70 (the blank after 14 words)
-    ASSERT_TRUE(r && r->next);
-    EXPECT_EQ(r->next->Text(), quote);  // the quoted line stays whole
+    ASSERT_TRUE(r && edit.Store().Next(r));
+    EXPECT_EQ(edit.Store().Next(r)->Text(), quote);  // the quoted line stays whole
 }
 
 }  // namespace

@@ -41,8 +41,8 @@ protected:
     std::vector<int> RowStyles(int32_t index) {
         TLineNode* row = edit.Store().RowAt(index);
         std::vector<int> out;
-        if (!row->styles) return out;
-        for (int i = 0; i < row->length; ++i) out.push_back(edit.Settings().GetTokenStyle(row->styles[i]));
+        if (!edit.Store().Styles(row)) return out;
+        for (int i = 0; i < row->length; ++i) out.push_back(edit.Settings().GetTokenStyle(edit.Store().Styles(row)[i]));
         return out;
     }
     bool RowIsComment(int32_t index) {
@@ -54,8 +54,8 @@ protected:
     }
     std::vector<std::vector<uint8_t>> AllBytes() {
         std::vector<std::vector<uint8_t>> out;
-        for (TLineNode* r = edit.Store().First(); r; r = r->next)
-            out.emplace_back(r->styles ? std::vector<uint8_t>(r->styles, r->styles + r->length) : std::vector<uint8_t>{});
+        for (TLineNode* r = edit.Store().First(); r; r = edit.Store().Next(r))
+            out.emplace_back(edit.Store().Styles(r) ? std::vector<uint8_t>(edit.Store().Styles(r), edit.Store().Styles(r) + r->length) : std::vector<uint8_t>{});
         return out;
     }
 
@@ -75,7 +75,7 @@ TEST_F(ColourTest, TypingACommentOpenerAtTheTopTurnsTheRowsBelowToCommentAndBack
     Select(0, 2);
     Replace("");
     EXPECT_EQ(AllBytes(), before);
-    EXPECT_EQ(RowStyles(0)[0], edit.Settings().GetTokenStyle(edit.Store().First()->styles[0]));
+    EXPECT_EQ(RowStyles(0)[0], edit.Settings().GetTokenStyle(edit.Store().Styles(edit.Store().First())[0]));
 }
 
 TEST_F(ColourTest, EditsLeaveTheSameBytesAsAFullRestyle) {
@@ -104,7 +104,7 @@ TEST_F(ColourTest, ABigTextShowsItsFirstScreenAndIsRestyledInIdleSlices) {
     EXPECT_FALSE(RowStyles(0).empty());
     EXPECT_FALSE(RowStyles(edit.VisibleRows()).empty());
     ASSERT_TRUE(edit.RestylePending());
-    EXPECT_TRUE(edit.Store().RowAt(rows - 2)->styles == nullptr);
+    EXPECT_TRUE(edit.Store().Styles(edit.Store().RowAt(rows - 2)) == nullptr);
     EXPECT_EQ(host.Timers().count(TCustomTintEdit::kRestyleTimer), 1u);
     EXPECT_EQ(host.Timers().at(TCustomTintEdit::kRestyleTimer), 0u);
     for (int i = 0; i < 100000 && edit.RestylePending(); ++i) edit.Timer(TCustomTintEdit::kRestyleTimer);
@@ -127,7 +127,7 @@ TEST_F(ColourTest, AJumpToTheEndOfAHugeTextPaintsWithoutTheWholeRestyle) {
     EXPECT_GT(edit.TopRow(), rows - 100);
     // Far too many rows for one paint: the restyle is still under way behind the screen.
     ASSERT_TRUE(edit.RestylePending());
-    EXPECT_TRUE(edit.Store().RowAt(rows - 200)->styles == nullptr);
+    EXPECT_TRUE(edit.Store().Styles(edit.Store().RowAt(rows - 200)) == nullptr);
     EXPECT_EQ(host.Timers().count(TCustomTintEdit::kRestyleTimer), 1u);
     for (int i = 0; i < 1000000 && edit.RestylePending(); ++i) edit.Timer(TCustomTintEdit::kRestyleTimer);
     ASSERT_FALSE(edit.RestylePending());

@@ -27,7 +27,7 @@ TEST(ExportColour, SaveRestylesRowsNotYetStyled) {
 
     // The idle-time restyle has not reached the end yet.
     ASSERT_TRUE(edit.RestylePending());
-    ASSERT_EQ(edit.Store().Last()->styles, nullptr);
+    ASSERT_EQ(edit.Store().Styles(edit.Store().Last()), nullptr);
     edit.SetSaveFormat(sfHTML);
     TMemoryStream out;
     edit.SaveToStream(out);

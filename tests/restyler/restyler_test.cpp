@@ -25,15 +25,15 @@ constexpr int kComment = 2;  // TK_COMMENT of the C family
 // Every row's style bytes one after the other; 0xEE stands for a row without bytes.
 std::vector<uint8_t> AllStyles(TTextStore& store) {
     std::vector<uint8_t> out;
-    for (TLineNode* r = store.First(); r; r = r->next)
-        for (int i = 0; i < r->length; ++i) out.push_back(r->styles ? r->styles[i] : 0xEE);
+    for (TLineNode* r = store.First(); r; r = store.Next(r))
+        for (int i = 0; i < r->length; ++i) out.push_back(store.Styles(r) ? store.Styles(r)[i] : 0xEE);
     return out;
 }
 
 std::vector<int> StyleOfRow(TTextStore& store, int row) {
     TLineNode* r = store.RowAt(row);
     std::vector<int> out;
-    for (int i = 0; i < r->length; ++i) out.push_back(r->styles ? r->styles[i] : -1);
+    for (int i = 0; i < r->length; ++i) out.push_back(store.Styles(r) ? store.Styles(r)[i] : -1);
     return out;
 }
 
@@ -97,7 +97,7 @@ protected:
 TEST_F(CLanguage, AWholeRunGivesTheBytesOfOneScan) {
     Load(CText(20));
     EXPECT_EQ(AllStyles(store_), Fresh());
-    for (TLineNode* r = store_.First(); r; r = r->next) {
+    for (TLineNode* r = store_.First(); r; r = store_.Next(r)) {
         EXPECT_FALSE(r->flags & kRowRescan);
         EXPECT_TRUE(r->flags & kRowRepaint);
     }
@@ -152,11 +152,11 @@ TEST_F(CLanguage, EveryRowUpToTheEditedOneIsScannedEvenWhenTheRestartLiesRowsBac
     const int32_t at = store_.RowStart(3);
     store_.Insert(at, "z");
     restyler_.TextChanged(at, 1);
-    ASSERT_EQ(store_.RowAt(3)->styles, nullptr);
+    ASSERT_EQ(store_.Styles(store_.RowAt(3)), nullptr);
     TRestyledRows rows = restyler_.Restyle();
     EXPECT_LE(rows.first, 1);
     EXPECT_GE(rows.last, 3);
-    EXPECT_NE(store_.RowAt(3)->styles, nullptr);
+    EXPECT_NE(store_.Styles(store_.RowAt(3)), nullptr);
     EXPECT_EQ(AllStyles(store_), Fresh());
 }
 
@@ -178,7 +178,7 @@ TEST_F(CLanguage, AnExplicitRestyleRescansACleanRow) {
     TLineNode* row = store_.RowAt(3);
     row->flags = 0;
     std::vector<uint8_t> good = AllStyles(store_);
-    std::memset(row->styles, 9, row->length);  // stale bytes the store does not know about
+    std::memset(store_.Styles(row), 9, row->length);  // stale bytes the store does not know about
     TRestyledRows rows = restyler_.RestyleFrom(3);
     EXPECT_LE(rows.first, 3);
     EXPECT_GE(rows.last, 3);
@@ -198,17 +198,17 @@ TEST_F(CLanguage, ACleanRowWithoutMarkIsLeftAlone) {
 TEST_F(CLanguage, AParserThatNeedsACustomParseScansOnlyWithTheHandler) {
     parser_.SetNeedsCustomParse(1);
     Load("int a;\r");
-    EXPECT_EQ(store_.First()->styles, nullptr);
+    EXPECT_EQ(store_.Styles(store_.First()), nullptr);
     EXPECT_FALSE(restyler_.Pending());
     parser_.OnCustomParse = [](TTokenizer&, int32_t, int&, int32_t&, TCharSource&) { return false; };
     Load("int a;\r");
-    EXPECT_NE(store_.First()->styles, nullptr);
+    EXPECT_NE(store_.Styles(store_.First()), nullptr);
 }
 
 TEST_F(CLanguage, NoParserLeavesTheDefaultStyle) {
     restyler_.SetParser(nullptr);
     Load("int a;\r");
-    EXPECT_EQ(store_.First()->styles, nullptr);
+    EXPECT_EQ(store_.Styles(store_.First()), nullptr);
     EXPECT_FALSE(restyler_.Pending());
 }
 
@@ -219,7 +219,7 @@ TEST_F(CLanguage, UpToARowStylesThatFarAndTheRestLater) {
     EXPECT_EQ(rows.first, 0);
     EXPECT_GE(rows.last, 40);
     EXPECT_LT(rows.last, 50);
-    EXPECT_EQ(store_.RowAt(500)->styles, nullptr);
+    EXPECT_EQ(store_.Styles(store_.RowAt(500)), nullptr);
     EXPECT_TRUE(restyler_.Pending());
     rows = restyler_.Restyle();
     EXPECT_EQ(rows.last, store_.RowCount() - 1);

@@ -130,7 +130,7 @@ std::string RowEdgeText() {
 std::vector<int32_t> RowStarts(const TTextStore& store) {
     std::vector<int32_t> starts;
     int32_t at = 0;
-    for (const TLineNode* row = store.First(); row; row = row->next) {
+    for (const TLineNode* row = store.First(); row; row = store.Next(row)) {
         starts.push_back(at);
         at += row->length;
     }
@@ -142,7 +142,7 @@ TEST(EdStreamWindow, RefillsAtFullAndContinuedRows) {
     const std::string text = RowEdgeText();
     store.Insert(0, text);
     bool sawFull = false, sawContinued = false;
-    for (const TLineNode* row = store.First(); row; row = row->next) {
+    for (const TLineNode* row = store.First(); row; row = store.Next(row)) {
         sawFull = sawFull || row->length == kMaxRowLength;
         sawContinued = sawContinued || (row->marks & kMarkContinuation);
     }

@@ -12,7 +12,7 @@ namespace tintora::test {
 
 inline std::vector<std::string> Rows(const TTextStore& store) {
     std::vector<std::string> rows;
-    for (const TLineNode* r = store.First(); r; r = r->next) rows.emplace_back(r->Text());
+    for (const TLineNode* r = store.First(); r; r = store.Next(r)) rows.emplace_back(r->Text());
     return rows;
 }
 
@@ -21,10 +21,10 @@ inline std::vector<std::string> Rows(const TTextStore& store) {
 inline ::testing::AssertionResult RowsAreSound(const TTextStore& store) {
     int32_t rows = 0, chars = 0;
     const TLineNode* prev = nullptr;
-    for (const TLineNode* r = store.First(); r; prev = r, r = r->next) {
+    for (const TLineNode* r = store.First(); r; prev = r, r = store.Next(r)) {
         ++rows;
         chars += r->length;
-        if (r->prev != prev) return ::testing::AssertionFailure() << "bad prev link at row " << rows - 1;
+        if (store.Prev(r) != prev) return ::testing::AssertionFailure() << "bad prev link at row " << rows - 1;
         if (r->length == 0) return ::testing::AssertionFailure() << "empty row " << rows - 1;
         if (r->length > kMaxRowLength) return ::testing::AssertionFailure() << "row " << rows - 1 << " too long";
         if (r->text[r->length] != 0) return ::testing::AssertionFailure() << "row " << rows - 1 << " lacks its NUL";

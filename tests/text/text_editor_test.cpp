@@ -232,8 +232,8 @@ TEST_F(Editor, LoadingClearsTheLogAndResetsTheView) {
     EXPECT_FALSE(ed.CanUndo());
     EXPECT_EQ(view.caret, 0);
     EXPECT_EQ(view.loads, 1);
-    for (const TLineNode* r = store.First(); r; r = r->next) {
-        EXPECT_EQ(r->styles, nullptr);
+    for (const TLineNode* r = store.First(); r; r = store.Next(r)) {
+        EXPECT_EQ(store.Styles(r), nullptr);
         EXPECT_TRUE(r->flags & kRowRescan);
     }
 }
@@ -293,7 +293,7 @@ TEST_F(Editor, BookmarksFollowJoinsAndSplits) {
     Select(2, 2);
     ed.ReplaceSelection("\r");
     EXPECT_EQ(store.First()->marks & kMarkBookmarks, 1 << 0);
-    EXPECT_EQ(store.First()->next->marks & kMarkBookmarks, 0);
+    EXPECT_EQ(store.Next(store.First())->marks & kMarkBookmarks, 0);
     // Deleting a whole row takes its bookmark along; the next row keeps its own.
     ed.SetBookmark(7, 3, 1);
     Select(0, store.RowStart(1));

@@ -85,10 +85,10 @@ TEST(TextStore, LongLineIsCutIntoContinuationRows) {
     const TLineNode* r = store.First();
     EXPECT_EQ(r->length, 2047);
     EXPECT_EQ(r->marks, 0);
-    EXPECT_EQ(r->next->length, 2047);
-    EXPECT_EQ(r->next->marks, kMarkContinuation);
-    EXPECT_EQ(r->next->next->length, 906);
-    EXPECT_EQ(r->next->next->marks, kMarkContinuation);
+    EXPECT_EQ(store.Next(r)->length, 2047);
+    EXPECT_EQ(store.Next(r)->marks, kMarkContinuation);
+    EXPECT_EQ(store.Next(store.Next(r))->length, 906);
+    EXPECT_EQ(store.Next(store.Next(r))->marks, kMarkContinuation);
     EXPECT_EQ(store.LogicalLineCount(), 1);
     EXPECT_TRUE(RowsAreSound(store));
 }
@@ -100,7 +100,7 @@ TEST(TextStore, RowEndsAtCrOrAfter2047Characters) {
     ASSERT_EQ(store.RowCount(), 3);
     EXPECT_TRUE(store.First()->EndsInCR());
     EXPECT_EQ(store.First()->length, 2047);
-    EXPECT_EQ(store.First()->next->marks, 0);
+    EXPECT_EQ(store.Next(store.First())->marks, 0);
     EXPECT_EQ(store.Last()->length, 1);
     EXPECT_TRUE(store.Last()->IsContinuation());
 }
@@ -207,11 +207,11 @@ TEST(TextStore, NewRowsAndTheVisibleRowsAfterThemAreFlaggedForRescan) {
     std::string text;
     for (int i = 0; i < 30; ++i) text += "row\r";
     store.Insert(0, text);
-    for (TLineNode* r = store.First(); r; r = r->next) r->flags = 0;
+    for (TLineNode* r = store.First(); r; r = store.Next(r)) r->flags = 0;
     store.Insert(store.RowStart(5) + 1, "x\ry");  // row 5 becomes rows 5 and 6
     std::vector<int> flagged;
     int i = 0;
-    for (TLineNode* r = store.First(); r; r = r->next, ++i)
+    for (TLineNode* r = store.First(); r; r = store.Next(r), ++i)
         if (r->flags & kRowRescan) flagged.push_back(i);
     EXPECT_EQ(flagged, (std::vector<int>{5, 6, 7, 8, 9}));  // the new rows, then up to 3 + 2 in all
     store.RemoveView(&view);
@@ -261,14 +261,14 @@ TEST(TextStore, AttachedObjectFollowsTheFirstRowAndDiesWithIt) {
     store.Insert(0, "ab\rcd\ref");
     auto* first = new Tracked(&freed);
     auto* second = new Tracked(&freed);
-    store.First()->object = first;
-    store.First()->next->object = second;
+    store.SetObject(store.First(), first);
+    store.SetObject(store.Next(store.First()), second);
     store.Insert(1, "x\ry");  // splits row 0: the object stays on the first part
-    EXPECT_EQ(store.First()->object, first);
+    EXPECT_EQ(store.Object(store.First()), first);
     EXPECT_EQ(first->Row(), store.First());
     store.Delete(1, 7);  // joins rows: the second row's object goes
     EXPECT_EQ(freed, 1);
-    EXPECT_EQ(store.First()->object, first);
+    EXPECT_EQ(store.Object(store.First()), first);
     store.Clear();
     EXPECT_EQ(freed, 2);
 }
@@ -400,7 +400,7 @@ TEST(TextStore, RowLookupsAgreeWithAWalkAfterRandomChanges) {
         std::vector<TLinePos> lines;  // the logical line and its characters before each row
         int32_t start = 0;
         TLinePos line;
-        for (const TLineNode* r = store.First(); r; r = r->next) {
+        for (const TLineNode* r = store.First(); r; r = store.Next(r)) {
             rows.push_back(r);
             starts.push_back(start);
             lines.push_back(line);
@@ -450,14 +450,16 @@ TEST(TextStore, RowLookupsAgreeWithAWalkAfterRandomChanges) {
                 break;
             case 5: {  // word wrap: split rows around the offset, then join some back
                 TRowPos p = store.FindRow(at);
-                for (int n = 0; n < 50 && p.row; ++n, p.row = p.row->next)
-                    if (p.row->length > 1) store.SplitRow(p.row, 1);
+                for (int n = 0; n < 50 && p.row; ++n) {
+                    TLineNode* tail = p.row->length > 1 ? store.SplitRow(p.row, 1) : nullptr;
+                    p.row = tail ? tail : store.Next(p.row);
+                }
                 break;
             }
             case 6: {
                 TRowPos p = store.FindRow(at);
                 for (int n = 0; n < 50 && p.row; ++n) {
-                    if (!store.JoinWithNext(p.row)) p.row = p.row->next;
+                    if (!store.JoinWithNext(p.row)) p.row = store.Next(p.row);
                 }
                 break;
             }
