@@ -32,23 +32,21 @@ constexpr uint16_t kMarkContinuation = 0x1000;  // the previous row does not end
 constexpr int kMaxRowLength = 2047;
 constexpr char kCR = 13;
 
-// Where a row's memory lives (TLineNode::storage).
-constexpr uint8_t kRowInBlock = 1;  // node and first text sit in one of the store's load blocks
-constexpr uint8_t kRowOwnText = 2;  // the text moved to a buffer of its own, freed with the row
-
 // A row holds 1..2047 characters; a CR can only be its last character. The public fields are
 // the row's text and state; the neighbours, the style bytes, the row's colours, track word and
-// attached object are reached through the store (TTextStore::Next, Prev, Styles, ...), which is
-// free to keep them wherever it likes. A row made by an edit keeps its node and first text in
-// one allocation (the text right behind the node); rows made by loading sit packed in large
-// blocks the store frees together, so a load costs no allocation per row. A row that grows by
-// in-place typing copies its text to a buffer of its own with some slack, wherever it sat
-// before.
+// attached object are reached through the store (TTextStore::Next, Prev, Styles, ...).
+//
+// A row is a 16-byte record in one of the store's row chunks, so a text of millions of rows
+// costs little more than its characters. Rows made by loading point into the large blocks the
+// text was read into, one after the other and without terminator; their style bytes sit in a
+// shadow block at the same offsets. A row made or grown by an edit has a text buffer of its
+// own. Records move when rows are inserted or removed in their chunk: see the store on how
+// long a row pointer stays valid.
 struct TLineNode {
-    char* text = nullptr;    // length characters followed by a NUL that is not counted
-    uint32_t flags = 0;
+    char* text = nullptr;    // length characters, not terminated
     uint16_t length = 0;     // characters, the terminating CR included
     uint16_t marks = 0;      // numbered bookmarks and the continuation bit
+    uint8_t flags = 0;
 
     std::string_view Text() const { return {text, length}; }
     bool EndsInCR() const { return length > 0 && text[length - 1] == kCR; }
@@ -57,19 +55,8 @@ struct TLineNode {
 
 private:
     friend class TTextStore;
-    bool TextIsInline() const { return text == reinterpret_cast<const char*>(this + 1); }
-
-    TLineNode* next = nullptr;
-    TLineNode* prev = nullptr;
-    uint8_t* styles = nullptr;   // one style byte per character, null until styled
-    TRowObject* object = nullptr;
-    int32_t textColor = -1;
-    int32_t backColor = -1;
-    uint16_t track = 0;      // line-track mark word, used by painting
-    uint16_t capacity = 0;   // characters the text buffer can hold without the NUL
-    // kRowInBlock/kRowOwnText, and the row-index group.
-    uint32_t storage : 8 = 0;
-    uint32_t group : 24 = 0;
+    uint8_t block = 0;   // the load block holding the text, counted from 1; 0: a buffer of its own
+    uint16_t state = 0;  // the store's bits: styled, has extras
 };
 
 }  // namespace tintora

@@ -1,4 +1,4 @@
-// The document's text as a doubly linked list of rows: row allocation, lookup and editing.
+// The document's text as a sequence of rows in chunks: row records, lookup and editing.
 #include "text/text_store.h"
 #include "text/row_cut.h"
 
@@ -17,10 +17,17 @@ namespace tintora {
 namespace {
 
 constexpr char kTab = 9;
+constexpr size_t kChunksPerSlab = 64;
+
+bool HasTabIn(const char* text, size_t length) { return std::memchr(text, kTab, length) != nullptr; }
 
 }  // namespace
 
-TTextStore::TTextStore() : undo_(std::make_unique<TUndoStack>()) {}
+static_assert(sizeof(TLineNode) == 16, "a row record is 16 bytes");
+
+TTextStore::TTextStore() : undo_(std::make_unique<TUndoStack>()) {
+    static_assert(sizeof(TRowChunk) <= kChunkBytes);
+}
 
 TTextStore::~TTextStore() {
     bookmarks_.SetOnFree(nullptr);
@@ -47,40 +54,273 @@ void TTextStore::Notify(int32_t start, int32_t extent) {
     for (TTextView* v : views_) v->TextChanged(start, extent);
 }
 
-// ---------------------------------------------------------------- rows
+// ---------------------------------------------------------------- row records
 
-TLineNode* TTextStore::NewRow(const char* text, size_t length) {
-    // The node and its first text share one block: a row costs one allocation.
-    void* mem = std::malloc(sizeof(TLineNode) + length + 1);
+char* TTextStore::NewOwnText(const char* text, size_t length, size_t capacity) {
+    capacity = std::max<size_t>({capacity, length, 1});
+    void* mem = std::malloc(sizeof(TOwnText) + capacity);
     if (!mem) throw std::bad_alloc();
-    auto* row = new (mem) TLineNode;
-    row->text = reinterpret_cast<char*>(row + 1);
-    std::memcpy(row->text, text, length);
-    row->text[length] = 0;
-    row->length = static_cast<uint16_t>(length);
-    row->capacity = static_cast<uint16_t>(length);
-    return row;
+    auto* head = new (mem) TOwnText;
+    head->capacity = static_cast<uint16_t>(capacity);
+    char* chars = reinterpret_cast<char*>(head + 1);
+    if (length) std::memcpy(chars, text, length);
+    return chars;
 }
 
-void TTextStore::FreeRow(TLineNode* row, bool freeObject) {
-    if (freeObject) delete row->object;
-    std::free(row->styles);
-    if (row->storage & kRowOwnText) std::free(row->text);
-    const bool inBlock = (row->storage & kRowInBlock) != 0;
-    row->~TLineNode();
-    // A loaded row's memory goes back with its block when the text is cleared.
-    if (!inBlock) std::free(row);
+void TTextStore::FreeRecordText(TLineNode& row) {
+    if (!row.block && row.text) {
+        TOwnText* head = OwnTextOf(&row);
+        std::free(head->styles);
+        std::free(head);
+    }
+    row.text = nullptr;
 }
+
+TTextStore::TRowExtra& TTextStore::EditExtra(TLineNode* row) {
+    if (!(row->state & kHasExtra)) {
+        extras_.emplace(row, TRowExtra{});
+        row->state |= kHasExtra;
+    }
+    return extras_.find(row)->second;
+}
+
+void TTextStore::DropExtraIfPlain(TLineNode* row) {
+    if (!(row->state & kHasExtra)) return;
+    auto it = extras_.find(row);
+    if (!it->second.Plain()) return;
+    extras_.erase(it);
+    row->state &= static_cast<uint16_t>(~kHasExtra);
+}
+
+TTextStore::TExtraNode TTextStore::TakeExtra(TLineNode* row) {
+    if (!(row->state & kHasExtra)) return {};
+    row->state &= static_cast<uint16_t>(~kHasExtra);
+    return extras_.extract(row);
+}
+
+void TTextStore::GiveExtra(TLineNode* row, TExtraNode&& extra) {
+    if (extra.empty()) return;
+    extra.key() = row;
+    if (TRowObject* object = extra.mapped().object) object->row_ = row;
+    extras_.insert(std::move(extra));
+    row->state |= kHasExtra;
+}
+
+void TTextStore::DropExtra(TLineNode& row) {
+    if (!(row.state & kHasExtra)) return;
+    auto it = extras_.find(&row);
+    delete it->second.object;
+    extras_.erase(it);
+    row.state &= static_cast<uint16_t>(~kHasExtra);
+}
+
+void TTextStore::MoveRecords(TLineNode* to, TLineNode* from, int32_t n) {
+    if (n <= 0 || to == from) return;
+    std::memmove(static_cast<void*>(to), static_cast<const void*>(from), static_cast<size_t>(n) * sizeof(TLineNode));
+    if (extras_.empty()) return;
+    // Re-key in the order that never lands on a key still to be moved.
+    auto move = [&](int32_t i) {
+        TLineNode* now = to + i;
+        if (!(now->state & kHasExtra)) return;
+        auto node = extras_.extract(from + i);
+        node.key() = now;
+        if (TRowObject* object = node.mapped().object) object->row_ = now;
+        extras_.insert(std::move(node));
+    };
+    if (to > from)
+        for (int32_t i = n - 1; i >= 0; --i) move(i);
+    else
+        for (int32_t i = 0; i < n; ++i) move(i);
+}
+
+// ---------------------------------------------------------------- chunks
+
+TTextStore::TRowChunk* TTextStore::NewChunk() {
+    ReserveChunks(1);
+    void* mem = freeChunks_.back();
+    freeChunks_.pop_back();
+    auto* c = new (mem) TRowChunk;
+    c->owner = this;
+    return c;
+}
+
+void TTextStore::FreeChunk(TRowChunk* c) {
+    c->count = 0;
+    c->owner = nullptr;
+    freeChunks_.push_back(c);
+}
+
+void TTextStore::ReserveChunks(size_t more) {
+    // Edits reserve what they may need before they touch the rows, so that a change cannot
+    // fail half-way.
+    while (freeChunks_.size() < more) {
+        const size_t bytes = kChunkBytes * kChunksPerSlab;
+        if (blockBytes_ + slabBytes_ + bytes > LoadBudget()) throw std::bad_alloc();
+        slabs_.reserve(slabs_.size() + 1);
+        freeChunks_.reserve(freeChunks_.size() + kChunksPerSlab);
+        void* slab = std::aligned_alloc(kChunkBytes, bytes);
+        if (!slab) throw std::bad_alloc();
+        slabs_.push_back(slab);
+        slabBytes_ += bytes;
+        for (size_t i = kChunksPerSlab; i-- > 0;)
+            freeChunks_.push_back(reinterpret_cast<TRowChunk*>(static_cast<char*>(slab) + i * kChunkBytes));
+    }
+    const size_t want = order_.size() + more + 1;
+    if (order_.capacity() < want) order_.reserve(std::max(want, order_.size() * 2));
+    for (auto* v : {&rowsBefore_, &charsBefore_, &linesBefore_})
+        if (v->capacity() < want + 1) v->reserve(std::max(want + 1, v->size() * 2));
+}
+
+void TTextStore::LinkChunk(TRowChunk* c, TRowChunk* after) {
+    TRowChunk* before = after ? after->next : (order_.empty() ? nullptr : order_.front());
+    c->prev = after;
+    c->next = before;
+    if (after) after->next = c;
+    if (before) before->prev = c;
+    const size_t k = after ? after->order + 1 : 0;
+    order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(k), c);
+    for (size_t i = k; i < order_.size(); ++i) order_[i]->order = static_cast<uint32_t>(i);
+    validPrefix_ = std::min(validPrefix_, k);
+}
+
+void TTextStore::Recount(TRowChunk* c) {
+    int32_t chars = 0, lines = 0;
+    for (int32_t i = 0; i < c->count; ++i) {
+        chars += c->rows[i].length;
+        lines += c->rows[i].EndsInCR() ? 1 : 0;
+    }
+    c->chars = chars;
+    c->lines = lines;
+    Touch(c);
+}
+
+void TTextStore::EnsurePrefix() {
+    if (validPrefix_ >= order_.size() && rowsBefore_.size() == order_.size() + 1) return;
+    validPrefix_ = std::min(validPrefix_, rowsBefore_.empty() ? size_t{0} : rowsBefore_.size() - 1);
+    rowsBefore_.resize(order_.size() + 1);
+    charsBefore_.resize(order_.size() + 1);
+    linesBefore_.resize(order_.size() + 1);
+    rowsBefore_[0] = charsBefore_[0] = linesBefore_[0] = 0;
+    for (size_t k = validPrefix_; k < order_.size(); ++k) {
+        rowsBefore_[k + 1] = rowsBefore_[k] + order_[k]->count;
+        charsBefore_[k + 1] = charsBefore_[k] + order_[k]->chars;
+        linesBefore_[k + 1] = linesBefore_[k] + order_[k]->lines;
+    }
+    validPrefix_ = order_.size();
+}
+
+TTextStore::TChunkPos TTextStore::ChunkOfIndex(int32_t index) {
+    EnsurePrefix();
+    auto it = std::upper_bound(rowsBefore_.begin() + 1, rowsBefore_.end(), index);
+    const size_t k = std::min(static_cast<size_t>(it - (rowsBefore_.begin() + 1)), order_.size() - 1);
+    return {order_[k], rowsBefore_[k], charsBefore_[k]};
+}
+
+TTextStore::TChunkPos TTextStore::ChunkOfOffset(int32_t offset) {
+    EnsurePrefix();
+    auto it = std::upper_bound(charsBefore_.begin() + 1, charsBefore_.end(), offset);
+    const size_t k = std::min(static_cast<size_t>(it - (charsBefore_.begin() + 1)), order_.size() - 1);
+    return {order_[k], rowsBefore_[k], charsBefore_[k]};
+}
+
+TLineNode* TTextStore::PlaceRecords(TRowChunk* c, int32_t at, const TLineNode* records, int32_t n) {
+    if (c->count + n <= kChunkRows) {
+        MoveRecords(c->rows + at + n, c->rows + at, c->count - at);
+        std::memcpy(static_cast<void*>(c->rows + at), records, static_cast<size_t>(n) * sizeof(TLineNode));
+        c->count += n;
+        Recount(c);
+        return c->rows + at;
+    }
+    // The rows behind the insertion point go to a chunk of their own; the new ones fill this
+    // chunk and as many fresh ones as they need in between.
+    const int32_t behind = c->count - at;
+    if (behind > 0) {
+        TRowChunk* tail = NewChunk();
+        LinkChunk(tail, c);
+        MoveRecords(tail->rows, c->rows + at, behind);
+        tail->count = behind;
+        c->count = at;
+        Recount(tail);
+    }
+    TLineNode* first = nullptr;
+    TRowChunk* cur = c;
+    for (int32_t i = 0; i < n;) {
+        if (cur->count == kChunkRows) {
+            TRowChunk* fresh = NewChunk();
+            LinkChunk(fresh, cur);
+            Recount(cur);
+            cur = fresh;
+        }
+        const int32_t k = std::min(n - i, kChunkRows - cur->count);
+        std::memcpy(static_cast<void*>(cur->rows + cur->count), records + i, static_cast<size_t>(k) * sizeof(TLineNode));
+        if (!first) first = cur->rows + cur->count;
+        cur->count += k;
+        i += k;
+    }
+    Recount(cur);
+    if (cur != c) Recount(c);
+    return first;
+}
+
+void TTextStore::RemoveRows(TRowChunk* c, int32_t at, int32_t n) {
+    bool emptied = false;
+    while (n > 0 && c) {
+        const int32_t k = std::min(n, c->count - at);
+        for (int32_t i = at; i < at + k; ++i) {
+            DropExtra(c->rows[i]);
+            FreeRecordText(c->rows[i]);
+        }
+        MoveRecords(c->rows + at, c->rows + at + k, c->count - at - k);
+        c->count -= k;
+        rowCount_ -= k;
+        n -= k;
+        TRowChunk* next = c->next;
+        if (c->count == 0) {
+            if (c->prev) c->prev->next = c->next;
+            if (c->next) c->next->prev = c->prev;
+            emptied = true;
+        }
+        Recount(c);
+        c = next;
+        at = 0;
+    }
+    if (!emptied) return;
+    // Empty chunks leave the order in one pass, however many there are.
+    size_t k = 0, firstGone = order_.size();
+    for (size_t i = 0; i < order_.size(); ++i) {
+        if (order_[i]->count == 0) {
+            firstGone = std::min(firstGone, i);
+            FreeChunk(order_[i]);
+            continue;
+        }
+        order_[i]->order = static_cast<uint32_t>(k);
+        order_[k++] = order_[i];
+    }
+    order_.resize(k);
+    validPrefix_ = std::min(validPrefix_, firstGone);
+}
+
+// ---------------------------------------------------------------- whole text
 
 void TTextStore::Clear() {
-    for (TLineNode* r = first_; r;) {
-        TLineNode* next = r->next;
-        FreeRow(r);
-        r = next;
-    }
+    for (TRowChunk* c : order_)
+        for (int32_t i = 0; i < c->count; ++i) FreeRecordText(c->rows[i]);
+    for (auto& [row, extra] : extras_) delete extra.object;
+    extras_.clear();
+    order_.clear();
+    order_.shrink_to_fit();
+    freeChunks_.clear();
+    freeChunks_.shrink_to_fit();
+    for (void* slab : slabs_) std::free(slab);
+    slabs_.clear();
+    slabBytes_ = 0;
     FreeBlocks();
-    ClearIndex();
-    first_ = last_ = nullptr;
+    rowsBefore_.clear();
+    charsBefore_.clear();
+    linesBefore_.clear();
+    validPrefix_ = 0;
+    made_.clear();
+    made_.shrink_to_fit();
     cache_ = {};
     lineCache_ = {};
     rowCount_ = 0;
@@ -94,167 +334,205 @@ void TTextStore::ResetLongestRow() {
     // Right after a load the walk over millions of rows would only find the same number.
     if (longestExact_) return;
     int32_t longest = 0;
-    for (TLineNode* r = first_; r; r = r->next) longest = std::max<int32_t>(longest, r->length);
+    for (const TRowChunk* c : order_)
+        for (int32_t i = 0; i < c->count; ++i) longest = std::max<int32_t>(longest, c->rows[i].length);
     longestRow_ = longest;
     longestExact_ = true;
 }
 
 int32_t TTextStore::LogicalLineCount() const {
     int32_t lines = 0;
-    for (uint32_t id : order_) lines += groups_[id].lines;
-    if (last_ && !last_->EndsInCR()) ++lines;
+    for (const TRowChunk* c : order_) lines += c->lines;
+    const TLineNode* last = Last();
+    if (last && !last->EndsInCR()) ++lines;
     return lines;
 }
 
-TLineNode* TTextStore::Splice(TLineNode* prev, TLineNode* next, int32_t firstIndex,
-                              int32_t firstStart, const char* text, size_t length,
-                              TLineNode* heir) {
+// ---------------------------------------------------------------- splicing
+
+void TTextStore::Splice(int32_t index, int32_t count, int32_t firstStart, const char* text, size_t length,
+                        const TLineNode* heir) {
     lineCache_ = {};
     longestExact_ = false;
-    // Cut the new rows before touching the list, so that a failed allocation leaves it whole.
-    TLineNode* head = nullptr;
-    TLineNode* tail = nullptr;
-    int32_t made = 0;
+    // Cut the new rows before touching the old ones, so that a failed allocation leaves the
+    // text whole.
+    made_.clear();
     int32_t longest = longestRow_;
     try {
-        bool continuation = prev && !prev->EndsInCR();
-        size_t pos = 0;
-        while (pos < length) {
+        const TLineNode* before = index > 0 ? RowAt(index - 1) : nullptr;
+        bool continuation = before && !before->EndsInCR();
+        for (size_t pos = 0; pos < length;) {
             size_t take = RowCutLength(text + pos, length - pos, encoding_);
             if (const void* cr = std::memchr(text + pos, kCR, take))
                 take = static_cast<size_t>(static_cast<const char*>(cr) - (text + pos)) + 1;
-            TLineNode* row = NewRow(text + pos, take);
-            row->flags = kRowRepaint | kRowRescan;
-            if (std::memchr(text + pos, kTab, take)) row->flags |= kRowHasTab;
-            row->marks = continuation ? kMarkContinuation : 0;
+            TLineNode row;
+            row.text = NewOwnText(text + pos, take, take);
+            row.length = static_cast<uint16_t>(take);
+            row.flags = kRowRepaint | kRowRescan | (HasTabIn(text + pos, take) ? kRowHasTab : 0);
+            row.marks = continuation ? kMarkContinuation : 0;
             continuation = text[pos + take - 1] != kCR;
-            row->prev = tail;
-            (tail ? tail->next : head) = row;
-            tail = row;
-            ++made;
+            try {
+                made_.push_back(row);
+            } catch (...) {
+                FreeRecordText(row);
+                throw;
+            }
             longest = std::max<int32_t>(longest, static_cast<int32_t>(take));
             pos += take;
         }
-        ReserveGroups(static_cast<size_t>(made / kGroupRows) + 2);
+        ReserveChunks(made_.size() / static_cast<size_t>(kChunkRows) + 2);
     } catch (...) {
-        while (head) {
-            TLineNode* n = head->next;
-            FreeRow(head);
-            head = n;
-        }
+        for (TLineNode& row : made_) FreeRecordText(row);
+        made_.clear();
         throw;
     }
+    const int32_t made = static_cast<int32_t>(made_.size());
 
-    if (head && heir) {
-        head->marks = static_cast<uint16_t>((heir->marks & ~kMarkContinuation) |
-                                            (head->marks & kMarkContinuation));
-        head->track = heir->track;
-        head->textColor = heir->textColor;
-        head->backColor = heir->backColor;
-        head->object = heir->object;
-        heir->object = nullptr;
-        if (head->object) head->object->row_ = head;
+    // The first new row takes over the old row's marks and extras; without new rows they go
+    // with it.
+    TExtraNode heirExtra;
+    uint16_t heirMarks = 0;
+    if (heir && made > 0) {
+        heirMarks = heir->marks;
+        heirExtra = TakeExtra(const_cast<TLineNode*>(heir));
+    }
+    if (count > 0) {
+        const TChunkPos cp = ChunkOfIndex(index);
+        RemoveRows(cp.chunk, index - cp.index, count);
     }
 
-    for (TLineNode* r = prev ? prev->next : first_; r != next;) {
-        TLineNode* n = r->next;
-        GroupRemove(r);
-        FreeRow(r);
-        --rowCount_;
-        r = n;
-    }
-
-    if (head) {
-        head->prev = prev;
-        (prev ? prev->next : first_) = head;
-        tail->next = next;
-        (next ? next->prev : last_) = tail;
-    } else {
-        (prev ? prev->next : first_) = next;
-        (next ? next->prev : last_) = prev;
-    }
-    rowCount_ += made;
-    longestRow_ = longest;
-    if (head) {
-        // The new rows join the group of the row before them, else of the row after them.
-        const uint32_t g = prev ? prev->group : next ? next->group : NewGroup(order_.size());
-        for (TLineNode* r = head;; r = r->next) {
-            GroupAdd(r, g);
-            if (r == tail) break;
+    TLineNode* head = nullptr;
+    if (made > 0) {
+        TRowChunk* c;
+        int32_t at;
+        if (order_.empty()) {
+            c = NewChunk();
+            LinkChunk(c, nullptr);
+            at = 0;
+        } else if (index >= rowCount_) {
+            c = order_.back();
+            at = c->count;
+        } else {
+            const TChunkPos cp = ChunkOfIndex(index);
+            c = cp.chunk;
+            at = index - cp.index;
+            // At the front of a chunk, a previous chunk with room takes the rows instead.
+            if (at == 0 && c->prev && c->prev->count + made <= kChunkRows) {
+                c = c->prev;
+                at = c->count;
+            }
         }
-        GroupBalance(g);
+        head = PlaceRecords(c, at, made_.data(), made);
+        made_.clear();
+        rowCount_ += made;
+        if (heir) {
+            head->marks = static_cast<uint16_t>((heirMarks & ~kMarkContinuation) | (head->marks & kMarkContinuation));
+            GiveExtra(head, std::move(heirExtra));
+        }
     }
+    longestRow_ = longest;
 
     // The row after the change may have gained or lost its predecessor's line end.
-    if (next) {
-        TLineNode* before = next->prev;
-        uint16_t marks = before && !before->EndsInCR()
-                             ? static_cast<uint16_t>(next->marks | kMarkContinuation)
-                             : static_cast<uint16_t>(next->marks & ~kMarkContinuation);
-        if (marks != next->marks) {
-            next->marks = marks;
-            next->flags |= kRowRepaint;
+    TLineNode* after = index + made < rowCount_ ? (head ? nullptr : RowAt(index)) : nullptr;
+    if (head) {
+        TLineNode* last = head;
+        for (int32_t i = 1; i < made; ++i) last = Next(last);
+        after = Next(last);
+    }
+    if (after) {
+        const TLineNode* before = Prev(after);
+        const uint16_t marks = before && !before->EndsInCR()
+                                   ? static_cast<uint16_t>(after->marks | kMarkContinuation)
+                                   : static_cast<uint16_t>(after->marks & ~kMarkContinuation);
+        if (marks != after->marks) {
+            after->marks = marks;
+            after->flags |= kRowRepaint;
         }
     }
 
     // The rows that follow may continue a construct that now starts differently.
     if (head) {
         int32_t n = (view_ ? view_->VisibleRowCount() : 40) + 2;
-        for (TLineNode* r = head; r && n > 0; r = r->next, --n) r->flags |= kRowRescan;
-        cache_ = {head, firstIndex, firstStart};
-    } else if (next) {
-        cache_ = {next, firstIndex, firstStart};
+        for (TLineNode* r = head; r && n > 0; r = Next(r), --n) r->flags |= kRowRescan;
+        cache_ = {head, index, firstStart};
+    } else if (after) {
+        cache_ = {after, index, firstStart};
     } else {
         cache_ = {};
     }
-    return head;
 }
 
+// ---------------------------------------------------------------- lookup
+
 TRowPos TTextStore::FindRow(int32_t offset) {
-    if (!first_) return {};
+    if (Empty()) return {};
     offset = std::clamp(offset, 0, charCount_);
-    if (offset >= charCount_ - last_->length) return {last_, rowCount_ - 1, charCount_ - last_->length};
+    TLineNode* last = Last();
+    if (offset >= charCount_ - last->length) return {last, rowCount_ - 1, charCount_ - last->length};
     // Near the cached row (typing, painting the next row) a short walk beats the index.
     constexpr int32_t kNear = 4096;
     TRowPos p;
-    if (cache_.row && offset >= cache_.start - kNear && offset < cache_.start + kNear) p = cache_;
-    else p = GroupOfOffset(offset);
-    while (offset < p.start) {
-        p.row = p.row->prev;
-        --p.index;
-        p.start -= p.row->length;
-    }
-    while (offset >= p.start + p.row->length) {
-        p.start += p.row->length;
-        p.row = p.row->next;
-        ++p.index;
+    if (cache_.row && offset >= cache_.start - kNear && offset < cache_.start + kNear) {
+        p = cache_;
+        while (offset < p.start) {
+            p.row = Prev(p.row);
+            --p.index;
+            p.start -= p.row->length;
+        }
+        while (offset >= p.start + p.row->length) {
+            p.start += p.row->length;
+            p.row = Next(p.row);
+            ++p.index;
+        }
+    } else {
+        const TChunkPos cp = ChunkOfOffset(offset);
+        const TLineNode* rows = cp.chunk->rows;
+        int32_t i = 0, start = cp.start;
+        while (offset >= start + rows[i].length) start += rows[i++].length;
+        p = {cp.chunk->rows + i, cp.index + i, start};
     }
     cache_ = p;
     return p;
 }
 
 TRowPos TTextStore::LocateIndex(int32_t index) {
-    if (!first_) return {};
+    if (Empty()) return {};
     index = std::clamp(index, 0, rowCount_ - 1);
     TRowPos p;
-    if (index == rowCount_ - 1) p = {last_, rowCount_ - 1, charCount_ - last_->length};
-    else if (cache_.row && std::abs(index - cache_.index) <= kGroupRows) p = cache_;
-    else p = GroupOfIndex(index);
-    while (p.index < index) {
-        p.start += p.row->length;
-        p.row = p.row->next;
-        ++p.index;
-    }
-    while (p.index > index) {
-        p.row = p.row->prev;
-        --p.index;
-        p.start -= p.row->length;
+    if (index == rowCount_ - 1) {
+        TLineNode* last = Last();
+        p = {last, rowCount_ - 1, charCount_ - last->length};
+    } else if (cache_.row && std::abs(index - cache_.index) <= 64) {
+        p = cache_;
+        while (p.index < index) {
+            p.start += p.row->length;
+            p.row = Next(p.row);
+            ++p.index;
+        }
+        while (p.index > index) {
+            p.row = Prev(p.row);
+            --p.index;
+            p.start -= p.row->length;
+        }
+    } else {
+        const TChunkPos cp = ChunkOfIndex(index);
+        const int32_t at = index - cp.index;
+        int32_t start = cp.start;
+        for (int32_t i = 0; i < at; ++i) start += cp.chunk->rows[i].length;
+        p = {cp.chunk->rows + at, index, start};
     }
     cache_ = p;
     return p;
 }
 
-TLineNode* TTextStore::RowAt(int32_t index) { return LocateIndex(index).row; }
+TLineNode* TTextStore::RowAt(int32_t index) {
+    if (Empty()) return nullptr;
+    index = std::clamp(index, 0, rowCount_ - 1);
+    // No start offset is needed: the chunk gives the row at once.
+    if (cache_.row && cache_.index == index) return cache_.row;
+    const TChunkPos cp = ChunkOfIndex(index);
+    return cp.chunk->rows + (index - cp.index);
+}
 
 int32_t TTextStore::RowStart(int32_t index) {
     if (index >= rowCount_) return charCount_;
@@ -262,160 +540,15 @@ int32_t TTextStore::RowStart(int32_t index) {
 }
 
 int32_t TTextStore::IndexOf(const TLineNode* row) {
-    if (!row || !first_ || row->group >= groups_.size()) return -1;
-    const TRowGroup& group = groups_[row->group];
-    if (group.rows == 0) return -1;
+    if (!row || Empty()) return -1;
+    const TRowChunk* c = ChunkOf(row);
+    if (c->owner != this || row >= c->rows + c->count) return -1;
     EnsurePrefix();
-    int32_t i = rowsBefore_[group.order];
-    for (const TLineNode* r = group.first; r && r->group == row->group; r = r->next, ++i)
-        if (r == row) return i;
-    return -1;
+    return rowsBefore_[c->order] + static_cast<int32_t>(row - c->rows);
 }
 
 void TTextStore::SetCachedRow(TLineNode* row, int32_t index, int32_t start) {
     cache_ = row ? TRowPos{row, index, start} : TRowPos{};
-}
-
-// ---------------------------------------------------------------- row index
-
-uint32_t TTextStore::NewGroup(size_t orderPos) {
-    uint32_t id;
-    if (!freeGroups_.empty()) {
-        id = freeGroups_.back();
-        freeGroups_.pop_back();
-        groups_[id] = {};
-    } else {
-        if (groups_.size() >= (1u << 24)) throw std::bad_alloc();
-        id = static_cast<uint32_t>(groups_.size());
-        groups_.emplace_back();
-    }
-    order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(orderPos), id);
-    // The groups behind keep their old, now too small, positions until the next prefix update
-    // renumbers them: a position that is too small only makes Touch() more cautious.
-    groups_[id].order = static_cast<uint32_t>(orderPos);
-    validPrefix_ = std::min(validPrefix_, orderPos);
-    return id;
-}
-
-void TTextStore::ReserveGroups(size_t more) {
-    // Edits reserve room for the groups they may open before they touch the list, so that
-    // the index cannot fail half-way through a change.
-    if (groups_.size() + more > groups_.capacity()) groups_.reserve(std::max(groups_.size() + more, groups_.size() * 2));
-    if (order_.size() + more > order_.capacity()) order_.reserve(std::max(order_.size() + more, order_.size() * 2));
-}
-
-void TTextStore::GroupAdd(TLineNode* row, uint32_t g) {
-    row->group = g;
-    TRowGroup& group = groups_[g];
-    if (group.rows == 0 || !row->prev || row->prev->group != g) group.first = row;
-    ++group.rows;
-    group.chars += row->length;
-    group.lines += row->EndsInCR() ? 1 : 0;
-    Touch(g);
-}
-
-void TTextStore::GroupRemove(TLineNode* row) {
-    const uint32_t g = row->group;
-    TRowGroup& group = groups_[g];
-    --group.rows;
-    group.chars -= row->length;
-    group.lines -= row->EndsInCR() ? 1 : 0;
-    if (group.first == row) group.first = group.rows > 0 ? row->next : nullptr;
-    if (group.rows == 0) ++deadGroups_;
-    Touch(g);
-}
-
-void TTextStore::GroupChars(const TLineNode* row, int32_t delta) {
-    groups_[row->group].chars += delta;
-    Touch(row->group);
-}
-
-void TTextStore::GroupBalance(uint32_t g) {
-    if (groups_[g].rows <= 2 * kGroupRows) return;
-    // Keep the first kGroupRows rows here and deal the rest out to new groups behind it.
-    TLineNode* r = groups_[g].first;
-    int32_t left = groups_[g].rows;
-    size_t at = groups_[g].order;
-    while (order_[at] != g) ++at;
-    uint32_t cur = g;
-    groups_[g].rows = 0;
-    groups_[g].chars = 0;
-    groups_[g].lines = 0;
-    int32_t inCur = 0;
-    while (left > 0) {
-        if (inCur == kGroupRows && left > kGroupRows / 2) {
-            cur = NewGroup(++at);
-            groups_[cur].first = r;
-            inCur = 0;
-        }
-        r->group = cur;
-        ++groups_[cur].rows;
-        groups_[cur].chars += r->length;
-        groups_[cur].lines += r->EndsInCR() ? 1 : 0;
-        ++inCur;
-        --left;
-        r = r->next;
-    }
-    Touch(g);
-}
-
-void TTextStore::EnsurePrefix() {
-    if (deadGroups_ > 64 && deadGroups_ * 2 > order_.size()) {
-        size_t k = 0;
-        for (uint32_t id : order_) {
-            if (groups_[id].rows == 0) {
-                freeGroups_.push_back(id);
-                continue;
-            }
-            groups_[id].order = static_cast<uint32_t>(k);
-            order_[k++] = id;
-        }
-        order_.resize(k);
-        deadGroups_ = 0;
-        validPrefix_ = 0;
-    }
-    if (validPrefix_ >= order_.size() && rowsBefore_.size() == order_.size() + 1) return;
-    validPrefix_ = std::min(validPrefix_, rowsBefore_.empty() ? size_t{0} : rowsBefore_.size() - 1);
-    rowsBefore_.resize(order_.size() + 1);
-    charsBefore_.resize(order_.size() + 1);
-    linesBefore_.resize(order_.size() + 1);
-    rowsBefore_[0] = charsBefore_[0] = linesBefore_[0] = 0;
-    for (size_t k = validPrefix_; k < order_.size(); ++k) {
-        groups_[order_[k]].order = static_cast<uint32_t>(k);
-        rowsBefore_[k + 1] = rowsBefore_[k] + groups_[order_[k]].rows;
-        charsBefore_[k + 1] = charsBefore_[k] + groups_[order_[k]].chars;
-        linesBefore_[k + 1] = linesBefore_[k] + groups_[order_[k]].lines;
-    }
-    validPrefix_ = order_.size();
-}
-
-void TTextStore::ClearIndex() {
-    groups_.clear();
-    groups_.shrink_to_fit();
-    freeGroups_.clear();
-    order_.clear();
-    order_.shrink_to_fit();
-    rowsBefore_.clear();
-    charsBefore_.clear();
-    linesBefore_.clear();
-    validPrefix_ = 0;
-    deadGroups_ = 0;
-}
-
-TRowPos TTextStore::GroupOfIndex(int32_t index) {
-    EnsurePrefix();
-    // The last group that starts at or before the row; empty groups start where the next one
-    // does, so upper_bound never lands on one.
-    auto it = std::upper_bound(rowsBefore_.begin() + 1, rowsBefore_.end(), index);
-    const size_t k = static_cast<size_t>(it - (rowsBefore_.begin() + 1));
-    return {groups_[order_[k]].first, rowsBefore_[k], charsBefore_[k]};
-}
-
-TRowPos TTextStore::GroupOfOffset(int32_t offset) {
-    EnsurePrefix();
-    auto it = std::upper_bound(charsBefore_.begin() + 1, charsBefore_.end(), offset);
-    const size_t k = static_cast<size_t>(it - (charsBefore_.begin() + 1));
-    return {groups_[order_[k]].first, rowsBefore_[k], charsBefore_[k]};
 }
 
 // ---------------------------------------------------------------- editing
@@ -429,25 +562,24 @@ void TTextStore::CheckRoom(size_t more) const {
 void TTextStore::InsertInPlace(TRowPos pos, int32_t local, char c) {
     TLineNode* row = pos.row;
     lineCache_ = {};
-    if (row->length + 1 > row->capacity) {
+    if (row->block || row->length + 1 > OwnTextOf(row)->capacity) {
         // Typing usually goes on in the same row: leave room for a few more characters.
-        size_t cap = std::min<size_t>(kMaxRowLength, row->length + 16u);
-        auto* buf = static_cast<char*>(std::malloc(cap + 1));
-        if (!buf) throw std::bad_alloc();
-        std::memcpy(buf, row->text, row->length + 1u);
-        if (row->storage & kRowOwnText) std::free(row->text);
+        const size_t cap = std::min<size_t>(kMaxRowLength, row->length + 16u);
+        char* buf = NewOwnText(row->text, row->length, cap);
+        FreeRecordText(*row);
         row->text = buf;
-        row->storage |= kRowOwnText;
-        row->capacity = static_cast<uint16_t>(cap);
+        row->block = 0;
+        row->state &= static_cast<uint16_t>(~kStyled);
     }
-    std::memmove(row->text + local + 1, row->text + local, static_cast<size_t>(row->length - local) + 1);
+    std::memmove(row->text + local + 1, row->text + local, static_cast<size_t>(row->length - local));
     row->text[local] = c;
     ++row->length;
-    GroupChars(row, 1);
+    TRowChunk* chunk = ChunkOf(row);
+    ++chunk->chars;
+    Touch(chunk);
     row->flags |= kRowRepaint | kRowRescan;
     if (c == kTab) row->flags |= kRowHasTab;
-    std::free(row->styles);
-    row->styles = nullptr;
+    SetStyles(row, nullptr);
     longestRow_ = std::max<int32_t>(longestRow_, row->length);
     cache_ = pos;
 }
@@ -456,8 +588,8 @@ int32_t TTextStore::InsertNormalised(int32_t offset, const char* chars, size_t l
     if (length == 0) return 0;
     CheckRoom(length);
     offset = std::clamp(offset, 0, charCount_);
-    if (!first_) {
-        Splice(nullptr, nullptr, 0, 0, chars, length, nullptr);
+    if (Empty()) {
+        Splice(0, 0, 0, chars, length, nullptr);
     } else {
         TRowPos pos = FindRow(offset);
         TLineNode* row = pos.row;
@@ -469,7 +601,7 @@ int32_t TTextStore::InsertNormalised(int32_t offset, const char* chars, size_t l
             work_.assign(row->text, static_cast<size_t>(local));
             work_.append(chars, length);
             work_.append(row->text + local, static_cast<size_t>(row->length - local));
-            Splice(row->prev, row->next, pos.index, pos.start, work_.data(), work_.size(), row);
+            Splice(pos.index, 1, pos.start, work_.data(), work_.size(), row);
         }
     }
     charCount_ += static_cast<int32_t>(length);
@@ -515,15 +647,18 @@ void TTextStore::Delete(int32_t start, int32_t end) {
     start = std::clamp(start, 0, charCount_);
     end = std::clamp(end, 0, charCount_);
     if (start > end) std::swap(start, end);
-    if (start == end || !first_) return;
+    if (start == end || Empty()) return;
 
-    const TRowPos p0 = FindRow(start);
-    TLineNode* endRow = p0.row;
-    int32_t endStart = p0.start;
-    while (endRow && end >= endStart + endRow->length) {
-        endStart += endRow->length;
-        endRow = endRow->next;
+    // The row holding `end` (none when the range runs to the end of the text).
+    TLineNode* endRow = nullptr;
+    int32_t endStart = charCount_, endIndex = rowCount_;
+    if (end < charCount_) {
+        const TRowPos pe = FindRow(end);
+        endRow = pe.row;
+        endStart = pe.start;
+        endIndex = pe.index;
     }
+    const TRowPos p0 = FindRow(start);
     const int32_t removed = end - start;
     charCount_ -= removed;
     bookmarks_.Adjust(removed, start);
@@ -536,12 +671,12 @@ void TTextStore::Delete(int32_t start, int32_t end) {
     const int32_t tailFrom = endRow ? end - endStart : 0;
     if (headLength == 0 && endRow && tailFrom == 0) {
         // Whole rows go: the row after them keeps its own marks.
-        Splice(p0.row->prev, endRow, p0.index, p0.start, nullptr, 0, nullptr);
+        Splice(p0.index, endIndex - p0.index, p0.start, nullptr, 0, nullptr);
     } else {
         work_.assign(p0.row->text, static_cast<size_t>(headLength));
         if (endRow) work_.append(endRow->text + tailFrom, static_cast<size_t>(endRow->length - tailFrom));
-        Splice(p0.row->prev, endRow ? endRow->next : nullptr, p0.index, p0.start, work_.data(),
-               work_.size(), p0.row);
+        Splice(p0.index, (endRow ? endIndex + 1 : rowCount_) - p0.index, p0.start, work_.data(), work_.size(),
+               p0.row);
     }
     Notify(start, -removed);
 }
@@ -550,110 +685,164 @@ void TTextStore::Delete(int32_t start, int32_t end) {
 
 TLineNode* TTextStore::SplitRow(TLineNode* row, int32_t at) {
     if (!row || at <= 0 || at >= row->length) return nullptr;
+    ReserveChunks(2);
+    TLineNode tail;
+    tail.length = static_cast<uint16_t>(row->length - at);
+    tail.marks = kMarkContinuation;
+    tail.flags = static_cast<uint8_t>(kRowRepaint | (row->flags & kRowRescan));
+    if (row->block) {
+        // A loaded row's halves both stay in the block, and so do their style bytes.
+        tail.text = row->text + at;
+        tail.block = row->block;
+        tail.state = row->state & kStyled;
+    } else {
+        tail.text = NewOwnText(row->text + at, tail.length, tail.length);
+        if (const uint8_t* styles = Styles(row)) {
+            auto* copy = static_cast<uint8_t*>(std::malloc(tail.length));
+            if (copy) {
+                std::memcpy(copy, styles + at, tail.length);
+                OwnTextOf(&tail)->styles = copy;
+                tail.state = kStyled;
+            } else {
+                tail.flags |= kRowRescan;
+            }
+        }
+    }
     lineCache_ = {};
     longestExact_ = false;
-    ReserveGroups(2);
-    TLineNode* tail = NewRow(row->text + at, static_cast<size_t>(row->length - at));
-    if (row->styles) {
-        tail->styles = static_cast<uint8_t*>(std::malloc(tail->length));
-        if (tail->styles) std::memcpy(tail->styles, row->styles + at, tail->length);
-    }
-    tail->flags = kRowRepaint | (row->flags & kRowRescan);
-    if (std::memchr(tail->text, kTab, tail->length)) tail->flags |= kRowHasTab;
-    tail->marks = kMarkContinuation;
+    if (HasTabIn(tail.text, tail.length)) tail.flags |= kRowHasTab;
     row->length = static_cast<uint16_t>(at);
-    row->text[at] = 0;
     row->flags |= kRowRepaint;
-    if (!std::memchr(row->text, kTab, row->length)) row->flags &= ~kRowHasTab;
-    tail->prev = row;
-    tail->next = row->next;
-    (row->next ? row->next->prev : last_) = tail;
-    row->next = tail;
-    GroupChars(row, -tail->length);
-    groups_[row->group].lines -= tail->EndsInCR() ? 1 : 0;  // the CR moves on to the tail
-    GroupAdd(tail, row->group);
-    GroupBalance(row->group);
+    if (!HasTabIn(row->text, row->length)) row->flags &= static_cast<uint8_t>(~kRowHasTab);
+    TRowChunk* c = ChunkOf(row);
+    TLineNode* placed = PlaceRecords(c, static_cast<int32_t>(row - c->rows) + 1, &tail, 1);
     ++rowCount_;
     if (cache_.row != row) cache_ = {};
-    return tail;
+    return placed;
 }
 
 bool TTextStore::JoinWithNext(TLineNode* row) {
-    TLineNode* next = row ? row->next : nullptr;
+    TLineNode* next = row ? Next(row) : nullptr;
     if (!next || row->EndsInCR() || row->length + next->length > kMaxRowLength) return false;
+    const size_t joined = static_cast<size_t>(row->length) + next->length;
+    const bool styled = (row->state & kStyled) && (next->state & kStyled);
+    if (row->block && next->block == row->block && row->text + row->length == next->text) {
+        // Neighbours in a load block are already one piece of text, and of style bytes.
+        if (!styled) SetStyles(row, nullptr);
+    } else {
+        char* buf = NewOwnText(row->text, row->length, joined);
+        std::memcpy(buf + row->length, next->text, next->length);
+        uint8_t* styles = nullptr;
+        if (styled) {
+            styles = static_cast<uint8_t*>(std::malloc(joined));
+            if (!styles) {
+                std::free(reinterpret_cast<TOwnText*>(buf) - 1);
+                throw std::bad_alloc();
+            }
+            std::memcpy(styles, Styles(row), row->length);
+            std::memcpy(styles + row->length, Styles(next), next->length);
+        }
+        FreeRecordText(*row);
+        row->text = buf;
+        row->block = 0;
+        OwnTextOf(row)->styles = styles;
+        if (styles) row->state |= kStyled;
+        else row->state &= static_cast<uint16_t>(~kStyled);
+    }
+    if (!styled) row->flags |= kRowRescan;
     lineCache_ = {};
     longestExact_ = false;
-    const size_t joined = static_cast<size_t>(row->length) + next->length;
-    if (joined > row->capacity) {
-        auto* buf = static_cast<char*>(std::malloc(joined + 1));
-        if (!buf) throw std::bad_alloc();
-        std::memcpy(buf, row->text, row->length);
-        if (row->storage & kRowOwnText) std::free(row->text);
-        row->text = buf;
-        row->storage |= kRowOwnText;
-        row->capacity = static_cast<uint16_t>(joined);
-    }
-    std::memcpy(row->text + row->length, next->text, next->length);
-    row->text[joined] = 0;
-    if (row->styles && next->styles) {
-        auto* styles = static_cast<uint8_t*>(std::realloc(row->styles, joined));
-        if (!styles) throw std::bad_alloc();
-        std::memcpy(styles + row->length, next->styles, next->length);
-        row->styles = styles;
-    } else {
-        std::free(row->styles);
-        row->styles = nullptr;
-        row->flags |= kRowRescan;
-    }
+    const int32_t oldLength = row->length;
     row->length = static_cast<uint16_t>(joined);
     row->flags |= kRowRepaint | (next->flags & kRowHasTab);
     if (!(row->marks & kMarkBookmarks)) row->marks |= next->marks & kMarkBookmarks;
-    if (!row->object && next->object) {
-        row->object = next->object;
-        row->object->row_ = row;
-        next->object = nullptr;
+    if (!Object(row) && Object(next)) {
+        TRowExtra& from = EditExtra(next);
+        TRowObject* object = from.object;
+        from.object = nullptr;
+        DropExtraIfPlain(next);
+        EditExtra(row).object = object;
+        object->row_ = row;
     }
-    if (cache_.row == next) cache_ = {row, cache_.index - 1, cache_.start - (static_cast<int32_t>(joined) - next->length)};
+    if (cache_.row == next) cache_ = {row, cache_.index - 1, cache_.start - oldLength};
     else if (cache_.row != row) cache_ = {};
-    GroupRemove(next);
-    GroupChars(row, next->length);
-    groups_[row->group].lines += next->EndsInCR() ? 1 : 0;
-    row->next = next->next;
-    (next->next ? next->next->prev : last_) = row;
-    FreeRow(next);
-    --rowCount_;
+    TRowChunk* rc = ChunkOf(row);
+    TRowChunk* nc = ChunkOf(next);
+    RemoveRows(nc, static_cast<int32_t>(next - nc->rows), 1);
+    if (rc != nc) Recount(rc);
     return true;
 }
 
-// ---------------------------------------------------------------- styles
+// ---------------------------------------------------------------- styles and extras
 
 void TTextStore::SetStyles(TLineNode* row, const uint8_t* styles) {
-    std::free(row->styles);
-    row->styles = nullptr;
-    if (!styles) return;
-    row->styles = static_cast<uint8_t*>(std::malloc(row->length ? row->length : 1));
-    if (!row->styles) throw std::bad_alloc();
-    std::memcpy(row->styles, styles, row->length);
-}
-
-void TTextStore::SetRowColors(TLineNode* row, int32_t text, int32_t back) {
-    row->textColor = text;
-    row->backColor = back;
-}
-
-void TTextStore::SetObject(TLineNode* row, TRowObject* object) {
-    if (row->object == object) return;
-    delete row->object;
-    row->object = object;
-    if (object) object->row_ = row;
+    if (!styles) {
+        if (!row->block) {
+            TOwnText* head = OwnTextOf(row);
+            std::free(head->styles);
+            head->styles = nullptr;
+        }
+        row->state &= static_cast<uint16_t>(~kStyled);
+        return;
+    }
+    uint8_t* to;
+    if (row->block) {
+        TLoadBlock& b = blocks_[row->block - 1u];
+        if (!b.shadow) {
+            b.shadow = static_cast<uint8_t*>(std::malloc(b.size));
+            if (!b.shadow) throw std::bad_alloc();
+        }
+        to = b.shadow + (row->text - b.base);
+    } else {
+        // An own buffer of style bytes is never shorter than its row: rows only shrink while
+        // they keep them, and growing drops them.
+        TOwnText* head = OwnTextOf(row);
+        if (!head->styles) {
+            head->styles = static_cast<uint8_t*>(std::malloc(row->length ? row->length : 1));
+            if (!head->styles) throw std::bad_alloc();
+        }
+        to = head->styles;
+    }
+    std::memcpy(to, styles, row->length);
+    row->state |= kStyled;
 }
 
 void TTextStore::InvalidateStyles() {
-    for (TLineNode* r = first_; r; r = r->next) {
-        std::free(r->styles);
-        r->styles = nullptr;
-        r->flags |= kRowRescan | kRowRepaint;
+    for (TRowChunk* c : order_)
+        for (int32_t i = 0; i < c->count; ++i) {
+            TLineNode& r = c->rows[i];
+            SetStyles(&r, nullptr);
+            r.flags |= kRowRescan | kRowRepaint;
+        }
+    for (TLoadBlock& b : blocks_) {
+        std::free(b.shadow);
+        b.shadow = nullptr;
     }
+}
+
+void TTextStore::SetRowColors(TLineNode* row, int32_t text, int32_t back) {
+    if (!(row->state & kHasExtra) && text == -1 && back == -1) return;
+    TRowExtra& e = EditExtra(row);
+    e.textColor = text;
+    e.backColor = back;
+    DropExtraIfPlain(row);
+}
+
+void TTextStore::SetTrack(TLineNode* row, uint16_t track) {
+    if (!(row->state & kHasExtra) && track == 0) return;
+    EditExtra(row).track = track;
+    DropExtraIfPlain(row);
+}
+
+void TTextStore::SetObject(TLineNode* row, TRowObject* object) {
+    if (!(row->state & kHasExtra) && !object) return;
+    TRowExtra& e = EditExtra(row);
+    if (e.object != object) {
+        delete e.object;
+        e.object = object;
+        if (object) object->row_ = row;
+    }
+    DropExtraIfPlain(row);
 }
 
 }  // namespace tintora

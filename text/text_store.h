@@ -1,5 +1,4 @@
-// The document's text as a doubly linked list of rows, with its counters, undo log and
-// bookmarks.
+// The document's text as a sequence of rows, with its counters, undo log and bookmarks.
 //
 // How the control uses it. The control owns one TTextStore (or shares another control's) and
 // registers itself with InstallView(); most edits go through TTextEditor, which records undo
@@ -11,9 +10,9 @@
 //   RowAt(index), RowStart(index), GetText(start, end [, line-break form]).
 // A row's text, length, flags and marks are read directly through TLineNode; its neighbours
 // (First(), Next(), Prev(), Last()), style bytes, colours, track word and object through the
-// store. A row pointer stays valid until the next change of the store (an edit, a split or
-// join, a load, Clear); after that only the rows the change itself returned, and rows found
-// anew, may be used. The control clears kRowRepaint/kRowRescan when it has painted/re-scanned, and may split or
+// store. A row pointer stays valid until the next change of the store's rows (an edit, a split
+// or join, a load, Clear); after that only the rows the change itself returned, and rows found
+// anew, may be used. Styling a row, its flags, marks, colours or object change nothing else. The control clears kRowRepaint/kRowRescan when it has painted/re-scanned, and may split or
 // join rows of one logical line for word wrap with SplitRow()/JoinWithNext(). Every insertion
 // and deletion tells each installed view through TTextView::TextChanged; LoadFromStream and
 // Clear do not (TTextEditor's loading ends with TTextView::TextLoaded instead). A TEdStream
@@ -26,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/stream.h"
@@ -72,14 +72,24 @@ public:
     TTextView* View() const { return view_; }
 
     // --- counters and rows
-    TLineNode* First() const { return first_; }
-    TLineNode* Last() const { return last_; }
+    TLineNode* First() const { return order_.empty() ? nullptr : order_.front()->rows; }
+    TLineNode* Last() const {
+        return order_.empty() ? nullptr : order_.back()->rows + order_.back()->count - 1;
+    }
     // The rows around `row`, null at the ends of the text.
-    TLineNode* Next(const TLineNode* row) const { return row->next; }
-    TLineNode* Prev(const TLineNode* row) const { return row->prev; }
+    TLineNode* Next(const TLineNode* row) const {
+        TRowChunk* c = ChunkOf(row);
+        if (row + 1 < c->rows + c->count) return const_cast<TLineNode*>(row + 1);
+        return c->next ? c->next->rows : nullptr;
+    }
+    TLineNode* Prev(const TLineNode* row) const {
+        TRowChunk* c = ChunkOf(row);
+        if (row > c->rows) return const_cast<TLineNode*>(row - 1);
+        return c->prev ? c->prev->rows + c->prev->count - 1 : nullptr;
+    }
     int32_t RowCount() const { return rowCount_; }
     int32_t CharCount() const { return charCount_; }
-    bool Empty() const { return first_ == nullptr; }
+    bool Empty() const { return order_.empty(); }
     // Length of the longest row seen since the last ResetLongestRow().
     int32_t LongestRow() const { return longestRow_; }
     // Recomputes the counter from the rows (after a full re-layout).
@@ -94,7 +104,7 @@ public:
     TLineNode* RowAt(int32_t index);
     // Start offset of row `index`; the character count for an index at or past the end.
     int32_t RowStart(int32_t index);
-    // Index of a row known to be in this store (walks the list).
+    // Index of a row of this store; -1 for a row of another store.
     int32_t IndexOf(const TLineNode* row);
     // The cached row, which the control may point at its top row.
     void SetCachedRow(TLineNode* row, int32_t index, int32_t start);
@@ -114,25 +124,34 @@ public:
 
     // Word-wrap helpers: they move row boundaries inside a logical line and leave the text and
     // the character count as they are.
-    // Cuts `row` before character `at` (1 .. length-1); the new row is a continuation row.
+    // Cuts `row` before character `at` (1 .. length-1) and returns the new row, a continuation
+    // row; `row` itself stays where it is, the rows after it may move.
     TLineNode* SplitRow(TLineNode* row, int32_t at);
-    // Joins `row` with the next row when `row` does not end in CR and the two fit in one row.
+    // Joins `row` with the next row when `row` does not end in CR and the two fit in one row;
+    // `row` stays where it is.
     bool JoinWithNext(TLineNode* row);
 
     // --- style bytes, flags and the rest of a row's state
     // The row's style bytes, one per character, or null until it is styled. They may be
     // overwritten in place; their number changes only with the row.
-    uint8_t* Styles(const TLineNode* row) const { return row->styles; }
+    uint8_t* Styles(const TLineNode* row) const {
+        if (!(row->state & kStyled)) return nullptr;
+        if (row->block) {
+            const TLoadBlock& b = blocks_[row->block - 1u];
+            return b.shadow + (row->text - b.base);
+        }
+        return OwnTextOf(row)->styles;
+    }
     // Gives the row style bytes (length bytes, copied); null drops them.
     void SetStyles(TLineNode* row, const uint8_t* styles);
     // The row's own text and background colours (-1: none) and its line-track mark word.
-    int32_t TextColor(const TLineNode* row) const { return row->textColor; }
-    int32_t BackColor(const TLineNode* row) const { return row->backColor; }
+    int32_t TextColor(const TLineNode* row) const { return ExtraOf(row).textColor; }
+    int32_t BackColor(const TLineNode* row) const { return ExtraOf(row).backColor; }
     void SetRowColors(TLineNode* row, int32_t text, int32_t back);
-    uint16_t Track(const TLineNode* row) const { return row->track; }
-    void SetTrack(TLineNode* row, uint16_t track) { row->track = track; }
+    uint16_t Track(const TLineNode* row) const { return ExtraOf(row).track; }
+    void SetTrack(TLineNode* row, uint16_t track);
     // The object attached to the row, owned by it; setting one frees the one before.
-    TRowObject* Object(const TLineNode* row) const { return row->object; }
+    TRowObject* Object(const TLineNode* row) const { return ExtraOf(row).object; }
     void SetObject(TLineNode* row, TRowObject* object);
     // Drops all style bytes and flags every row for re-scan (and repaint).
     void InvalidateStyles();
@@ -172,64 +191,127 @@ public:
     int32_t NextTabStop(int32_t column) const;
 
 private:
+    // Rows live in chunks: aligned blocks of kChunkBytes holding a header and up to kChunkRows
+    // records, chained in text order. A record finds its chunk by masking its address, so the
+    // neighbours of a row cost no link fields.
+    static constexpr size_t kChunkBytes = 16384;
+    struct TRowChunk;
+    struct TChunkHead {
+        TRowChunk* next = nullptr;
+        TRowChunk* prev = nullptr;
+        const TTextStore* owner = nullptr;
+        int32_t count = 0;  // rows in use
+        int32_t chars = 0;
+        int32_t lines = 0;   // rows ending in CR
+        uint32_t order = 0;  // position in order_
+    };
+    static constexpr int32_t kChunkRows =
+        static_cast<int32_t>((kChunkBytes - ((sizeof(TChunkHead) + 15) & ~size_t{15})) / sizeof(TLineNode));
+    struct TRowChunk : TChunkHead {
+        alignas(16) TLineNode rows[kChunkRows];
+    };
+    static TRowChunk* ChunkOf(const TLineNode* row) {
+        return reinterpret_cast<TRowChunk*>(reinterpret_cast<uintptr_t>(row) & ~uintptr_t{kChunkBytes - 1});
+    }
+
+    // Row state bits (TLineNode::state).
+    static constexpr uint16_t kStyled = 1;
+    static constexpr uint16_t kHasExtra = 2;
+
+    // A text buffer of a row's own: this header, then the characters.
+    struct TOwnText {
+        uint8_t* styles = nullptr;  // length bytes when the row is styled
+        uint16_t capacity = 0;
+    };
+    static TOwnText* OwnTextOf(const TLineNode* row) { return reinterpret_cast<TOwnText*>(row->text) - 1; }
+    static char* NewOwnText(const char* text, size_t length, size_t capacity);
+    // Frees what the record owns besides its extras: an own text and its style bytes.
+    static void FreeRecordText(TLineNode& row);
+
+    // A block the loaded text was read into, and the style bytes of its rows.
+    struct TLoadBlock {
+        char* base = nullptr;
+        size_t size = 0;
+        uint8_t* shadow = nullptr;
+    };
+
+    // What few rows have: colours, the track word, an object. Kept by record address.
+    struct TRowExtra {
+        TRowObject* object = nullptr;
+        int32_t textColor = -1;
+        int32_t backColor = -1;
+        uint16_t track = 0;
+        bool Plain() const { return !object && textColor == -1 && backColor == -1 && track == 0; }
+    };
+    const TRowExtra& ExtraOf(const TLineNode* row) const {
+        static const TRowExtra none;
+        if (!(row->state & kHasExtra)) return none;
+        return extras_.find(row)->second;
+    }
+    using TExtraNode = std::unordered_map<const TLineNode*, TRowExtra>::node_type;
+    TRowExtra& EditExtra(TLineNode* row);
+    void DropExtraIfPlain(TLineNode* row);
+    // Takes the row's extras out (to hand them to another row), leaving it plain.
+    TExtraNode TakeExtra(TLineNode* row);
+    void GiveExtra(TLineNode* row, TExtraNode&& extra);
+    // Frees the row's extras, its object included.
+    void DropExtra(TLineNode& row);
+    // Moves n records, overlapping or not, and keeps the extras and objects with them.
+    void MoveRecords(TLineNode* to, TLineNode* from, int32_t n);
+
     template <typename Emit>
     void ForEachPiece(int32_t start, int32_t end, TLineBreak form, Emit&& emit);
-    static TLineNode* NewRow(const char* text, size_t length);
-    static void FreeRow(TLineNode* row, bool freeObject = true);
-    // Loading: the bytes are normalised and cut into rows in one pass, each row written
-    // straight into the load blocks behind its node. A row may stay open across reads.
+
+    // Chunks: a pool of free ones, carved from slabs.
+    TRowChunk* NewChunk();
+    void FreeChunk(TRowChunk* c);
+    void ReserveChunks(size_t more);
+    // Puts chunk c into the text order right after `after` (null: at the front).
+    void LinkChunk(TRowChunk* c, TRowChunk* after);
+    void UnlinkChunk(TRowChunk* c);
+    void Recount(TRowChunk* c);
+    void Touch(const TRowChunk* c) { validPrefix_ = std::min<size_t>(validPrefix_, c->order); }
+    void EnsurePrefix();
+    // Inserts n records at position `at` of chunk c; returns where the first one went.
+    TLineNode* PlaceRecords(TRowChunk* c, int32_t at, const TLineNode* records, int32_t n);
+    // Removes n rows from position `at` of chunk c on, with everything they own.
+    void RemoveRows(TRowChunk* c, int32_t at, int32_t n);
+    // The chunk holding row `index` / offset `offset` (both in range), with the row index and
+    // offset of its first row.
+    struct TChunkPos {
+        TRowChunk* chunk;
+        int32_t index;
+        int32_t start;
+    };
+    TChunkPos ChunkOfIndex(int32_t index);
+    TChunkPos ChunkOfOffset(int32_t offset);
+
+    // Loading: the bytes are normalised and cut into rows in one pass, straight into the load
+    // blocks. A row may stay open across reads.
     struct TLoadState {
-        TLineNode* node = nullptr;  // the open row's node, not yet constructed
-        char* text = nullptr;
+        char* text = nullptr;  // the open row's first character, null when no row is open
         int32_t length = 0;
         bool tab = false;
+        bool continuation = false;  // the row before did not end in CR
         uint8_t pending = 0;  // the last byte was a CR (1) or an LF (2) that ended a row
     };
     void LoadBytes(const char* in, size_t size, TLoadState& st);
     void StartLoadedRow(TLoadState& st);
     void FinishLoadedRow(TLoadState& st);
     void NewBlock(size_t atLeast);
+    // The most memory the rows may take: see its definition.
+    static size_t LoadBudget();
     void FreeBlocks();
-    // Replaces the rows between prev and next (both exclusive, null for the list ends) by rows
-    // cut from `text`; the first new row takes over the marks, colours and object of `heir`.
-    TLineNode* Splice(TLineNode* prev, TLineNode* next, int32_t firstIndex, int32_t firstStart,
-                      const char* text, size_t length, TLineNode* heir);
+    // Replaces `count` rows from `index` on by rows cut from `text`; the first new row takes
+    // over the marks, colours, track word and object of `heir` (taken before the change).
+    void Splice(int32_t index, int32_t count, int32_t firstStart, const char* text, size_t length,
+                const TLineNode* heir);
     TRowPos LocateIndex(int32_t index);
-
-    // The row index: consecutive rows form groups of about kGroupRows rows that know their
-    // first row and their row and character counts; prefix sums over the groups, brought up to
-    // date on demand from the first group that changed, take a lookup by index or offset to
-    // its group by binary search, and from there it walks at most one group.
-    struct TRowGroup {
-        TLineNode* first = nullptr;
-        int32_t rows = 0;  // 0: the group is dead and waits to be dropped from the order
-        int32_t chars = 0;
-        int32_t lines = 0;   // rows ending in CR
-        uint32_t order = 0;  // position in order_
-    };
-    static constexpr int32_t kGroupRows = 256;
-    uint32_t NewGroup(size_t orderPos);
-    void ReserveGroups(size_t more);
-    // Counts a row linked into the list into group g (its previous row already counted).
-    void GroupAdd(TLineNode* row, uint32_t g);
-    // Uncounts a row that is still linked.
-    void GroupRemove(TLineNode* row);
-    void GroupChars(const TLineNode* row, int32_t delta);
-    // Splits group g into groups of kGroupRows rows when it has grown past twice that.
-    void GroupBalance(uint32_t g);
-    void Touch(uint32_t g) { validPrefix_ = std::min<size_t>(validPrefix_, groups_[g].order); }
-    void EnsurePrefix();
-    void ClearIndex();
-    // The first row of the group holding row `index` / offset `offset` (both in range).
-    TRowPos GroupOfIndex(int32_t index);
-    TRowPos GroupOfOffset(int32_t offset);
     void Notify(int32_t start, int32_t extent);
     void CheckRoom(size_t more) const;
     int32_t InsertNormalised(int32_t offset, const char* chars, size_t length);
     void InsertInPlace(TRowPos pos, int32_t local, char c);
 
-    TLineNode* first_ = nullptr;
-    TLineNode* last_ = nullptr;
     TRowPos cache_;
     std::vector<TTextView*> views_;
     TTextView* view_ = nullptr;
@@ -253,16 +335,23 @@ private:
     TCustomBookmarks bookmarks_;
     TSelLineStyle selLineStyle_ = lsCRLF;
     std::string work_;  // splice buffer, kept between edits
-    std::vector<TRowGroup> groups_;  // by group id
-    std::vector<uint32_t> freeGroups_;
-    std::vector<uint32_t> order_;  // group ids in text order
+    std::vector<TLineNode> made_;  // rows cut by a splice before they are placed
+
+    // The row index: the chunks in text order, and prefix sums over them, brought up to date
+    // on demand from the first chunk that changed; a lookup by index or offset finds its chunk
+    // by binary search.
+    std::vector<TRowChunk*> order_;
     std::vector<int32_t> rowsBefore_;   // rows before order_[k]; valid for k <= validPrefix_
     std::vector<int32_t> charsBefore_;  // characters before order_[k], likewise
     std::vector<int32_t> linesBefore_;  // rows ending in CR before order_[k], likewise
     size_t validPrefix_ = 0;
-    size_t deadGroups_ = 0;
-    // Load blocks: rows made by loading live here until the text is cleared.
-    std::vector<void*> blocks_;
+    std::vector<void*> slabs_;
+    size_t slabBytes_ = 0;
+    std::vector<TRowChunk*> freeChunks_;
+    std::unordered_map<const TLineNode*, TRowExtra> extras_;
+
+    // Load blocks: the text of loaded rows lives here until the text is cleared.
+    std::vector<TLoadBlock> blocks_;
     char* blockPos_ = nullptr;
     char* blockEnd_ = nullptr;
     size_t blockBytes_ = 0;

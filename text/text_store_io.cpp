@@ -31,7 +31,7 @@ void TTextStore::ForEachPiece(int32_t start, int32_t end, TLineBreak form, Emit&
     TRowPos p = FindRow(start);
     int32_t local = start - p.start;
     int32_t left = end - start;
-    for (TLineNode* r = p.row; r && left > 0; r = r->next, local = 0) {
+    for (TLineNode* r = p.row; r && left > 0; r = Next(r), local = 0) {
         int32_t take = std::min(left, r->length - local);
         const char* s = r->text + local;
         if (form == TLineBreak::Stored || s[take - 1] != kCR) {
@@ -83,25 +83,6 @@ namespace {
 constexpr size_t kFirstBlock = 64u << 10;   // small texts take little
 constexpr size_t kLargestBlock = 32u << 20;  // blocks double up to this size
 constexpr size_t kReadBlock = 1u << 20;      // bytes read from the stream at a time
-// Room a row may need in a block: its node, 2047 characters and the NUL.
-constexpr size_t kRowRoom = sizeof(TLineNode) + kMaxRowLength + 1;
-
-// The most memory one load may take for its rows: three quarters of the machine's memory. The
-// system hands out address space it cannot back, so a text far larger than memory (a file of
-// hundreds of millions of empty lines) would be killed by the system rather than fail; this
-// turns it into an ordinary out-of-memory error.
-size_t LoadBudget() {
-    static const size_t budget = [] {
-        size_t total = 0;
-#if defined(_SC_PHYS_PAGES) && defined(_SC_PAGESIZE)
-        const long pages = sysconf(_SC_PHYS_PAGES);
-        const long page = sysconf(_SC_PAGESIZE);
-        if (pages > 0 && page > 0) total = static_cast<size_t>(pages) * static_cast<size_t>(page);
-#endif
-        return total ? total / 4 * 3 : SIZE_MAX;
-    }();
-    return budget;
-}
 
 // Copies the leading bytes of src[0, n) that load as they are (every byte from 32 up) to dst
 // and returns their number. Whole 16-byte pieces are stored before they are checked, so dst
@@ -130,16 +111,35 @@ inline size_t CopyOrdinaryRun(char* dst, const char* src, size_t n) {
 
 }  // namespace
 
+// The most memory the rows may take: three quarters of the machine's memory. The system hands
+// out address space it cannot back, so a text far larger than memory (a file of hundreds of
+// millions of empty lines) would be killed by the system rather than fail; this turns it into
+// an ordinary out-of-memory error.
+size_t TTextStore::LoadBudget() {
+    static const size_t budget = [] {
+        size_t total = 0;
+#if defined(_SC_PHYS_PAGES) && defined(_SC_PAGESIZE)
+        const long pages = sysconf(_SC_PHYS_PAGES);
+        const long page = sysconf(_SC_PAGESIZE);
+        if (pages > 0 && page > 0) total = static_cast<size_t>(pages) * static_cast<size_t>(page);
+#endif
+        return total ? total / 4 * 3 : SIZE_MAX;
+    }();
+    return budget;
+}
+
 void TTextStore::NewBlock(size_t atLeast) {
     blockSize_ = blockSize_ ? std::min(blockSize_ * 2, kLargestBlock) : kFirstBlock;
     const size_t bytes = std::max(blockSize_, atLeast);
-    if (blockBytes_ + bytes > LoadBudget()) throw std::bad_alloc();
+    if (blockBytes_ + slabBytes_ + bytes > LoadBudget()) throw std::bad_alloc();
+    // A record names its block in one byte.
+    if (blocks_.size() >= 255) throw std::bad_alloc();
     // (Huge pages were tried: where the system compacts memory for them on demand, a load
     // waits for that, and on a busy machine much longer than the small pages take.)
     void* block = std::malloc(bytes);
     if (!block) throw std::bad_alloc();
     try {
-        blocks_.push_back(block);
+        blocks_.push_back({static_cast<char*>(block), bytes, nullptr});
     } catch (...) {
         std::free(block);
         throw;
@@ -150,7 +150,10 @@ void TTextStore::NewBlock(size_t atLeast) {
 }
 
 void TTextStore::FreeBlocks() {
-    for (void* b : blocks_) std::free(b);
+    for (TLoadBlock& b : blocks_) {
+        std::free(b.base);
+        std::free(b.shadow);
+    }
     blocks_.clear();
     blocks_.shrink_to_fit();
     blockPos_ = blockEnd_ = nullptr;
@@ -159,9 +162,9 @@ void TTextStore::FreeBlocks() {
 }
 
 void TTextStore::StartLoadedRow(TLoadState& st) {
-    if (static_cast<size_t>(blockEnd_ - blockPos_) < kRowRoom) NewBlock(kRowRoom);
-    st.node = reinterpret_cast<TLineNode*>(blockPos_);
-    st.text = blockPos_ + sizeof(TLineNode);
+    // A row never straddles two blocks: its text and its style bytes are one piece each.
+    if (static_cast<size_t>(blockEnd_ - blockPos_) < kMaxRowLength) NewBlock(kMaxRowLength);
+    st.text = blockPos_;
     st.length = 0;
     st.tab = false;
 }
@@ -169,24 +172,29 @@ void TTextStore::StartLoadedRow(TLoadState& st) {
 void TTextStore::FinishLoadedRow(TLoadState& st) {
     const int32_t take = st.length;
     CheckRoom(static_cast<size_t>(take));
-    auto* row = new (st.node) TLineNode;
-    row->text = st.text;
-    row->text[take] = 0;
-    row->length = static_cast<uint16_t>(take);
-    row->capacity = static_cast<uint16_t>(take);
-    row->storage = kRowInBlock;
-    row->flags = st.tab ? kRowRepaint | kRowRescan | kRowHasTab : kRowRepaint | kRowRescan;
-    row->marks = last_ && !last_->EndsInCR() ? kMarkContinuation : 0;
-    row->prev = last_;
-    (last_ ? last_->next : first_) = row;
-    last_ = row;
-    if (order_.empty() || groups_[order_.back()].rows >= kGroupRows) NewGroup(order_.size());
-    GroupAdd(row, order_.back());
+    TRowChunk* c = order_.empty() ? nullptr : order_.back();
+    if (!c || c->count == kChunkRows) {
+        TRowChunk* fresh = NewChunk();
+        LinkChunk(fresh, c);
+        c = fresh;
+    }
+    TLineNode& row = c->rows[c->count++];
+    row.text = st.text;
+    row.length = static_cast<uint16_t>(take);
+    row.flags = st.tab ? kRowRepaint | kRowRescan | kRowHasTab : kRowRepaint | kRowRescan;
+    row.marks = st.continuation ? kMarkContinuation : 0;
+    row.block = static_cast<uint8_t>(blocks_.size());
+    row.state = 0;
+    const bool cr = st.text[take - 1] == kCR;
+    st.continuation = !cr;
+    c->chars += take;
+    c->lines += cr ? 1 : 0;
+    Touch(c);
     ++rowCount_;
     charCount_ += take;
     longestRow_ = std::max(longestRow_, take);
-    blockPos_ += (sizeof(TLineNode) + static_cast<size_t>(take) + 1 + 7) & ~size_t{7};
-    st.node = nullptr;
+    blockPos_ += take;
+    st.text = nullptr;
 }
 
 void TTextStore::LoadBytes(const char* in, size_t size, TLoadState& st) {
@@ -203,13 +211,14 @@ void TTextStore::LoadBytes(const char* in, size_t size, TLoadState& st) {
                 continue;
             }
         }
-        if (!st.node) StartLoadedRow(st);
+        if (!st.text) StartLoadedRow(st);
         const size_t room = static_cast<size_t>(kMaxRowLength - st.length);
         const size_t run = CopyOrdinaryRun(st.text + st.length, in + i, std::min(room, size - i));
         st.length += static_cast<int32_t>(run);
         i += run;
         if (st.length == kMaxRowLength) {
-            // The first bytes of a sequence the cut would split go on in the next row.
+            // The first bytes of a sequence the cut would split go on in the next row, which
+            // starts right behind this one.
             const size_t keep = RowCutLength(st.text, kMaxRowLength + size_t{1}, encoding_);
             const size_t carried = static_cast<size_t>(st.length) - keep;
             char tail[4];
@@ -218,7 +227,7 @@ void TTextStore::LoadBytes(const char* in, size_t size, TLoadState& st) {
             FinishLoadedRow(st);
             if (carried > 0) {
                 StartLoadedRow(st);
-                std::memcpy(st.text, tail, carried);
+                std::memmove(st.text, tail, carried);
                 st.length = static_cast<int32_t>(carried);
             }
             continue;
@@ -251,7 +260,7 @@ void TTextStore::LoadFromStream(TStream& stream) {
             if (got == 0) break;
             LoadBytes(buffer.get(), got, st);
         }
-        if (st.node && st.length > 0) FinishLoadedRow(st);
+        if (st.text && st.length > 0) FinishLoadedRow(st);
     } catch (const std::bad_alloc&) {
         // Never leave half a text behind that could be saved over the file.
         Clear();
@@ -291,7 +300,7 @@ int32_t TTextStore::ColumnToIndex(const TLineNode* row, int32_t column) const {
     column = std::max(column, 0);
     // Past the text: the last character of a row that another row follows, else the end of
     // the text (before a final CR).
-    const int32_t past = row->next ? row->length - 1 : row->length - (row->EndsInCR() ? 1 : 0);
+    const int32_t past = Next(row) ? row->length - 1 : row->length - (row->EndsInCR() ? 1 : 0);
     if (!row->HasTab()) return column < row->length ? column : past;
     const int32_t chars = row->length - (row->EndsInCR() ? 1 : 0);
     int32_t col = 0;
@@ -306,7 +315,7 @@ int32_t TTextStore::ColumnToIndex(const TLineNode* row, int32_t column) const {
 int32_t TTextStore::IndexToColumn(const TLineNode* row, int32_t index) const {
     if (!row) return 0;
     index = std::max(index, 0);
-    const int32_t endIndex = row->length - (row->EndsInCR() && row->next ? 1 : 0);
+    const int32_t endIndex = row->length - (row->EndsInCR() && Next(row) ? 1 : 0);
     if (!row->HasTab()) return index >= row->length ? endIndex : index;
     const int32_t upTo = std::min(index, endIndex);
     int32_t col = 0;
@@ -317,19 +326,19 @@ int32_t TTextStore::IndexToColumn(const TLineNode* row, int32_t index) const {
 TLinePos TTextStore::RowToLine(int32_t row, int32_t column) {
     const int32_t target = std::max(row, 1) - 1;
     TLineCache c = lineCache_;
-    if (!c.row || c.index > target || target - c.index > 2 * kGroupRows) {
-        if (first_) {
-            // From the start of the row's index group: the lines before it are counted there;
+    if (!c.row || c.index > target || target - c.index > 2 * kChunkRows) {
+        if (!Empty()) {
+            // From the start of the row's chunk: the lines before it are counted there;
             // the characters of its line before it are those of the continuation rows in front.
             EnsurePrefix();
             const int32_t at = std::min(target, rowCount_ - 1);
             auto it = std::upper_bound(rowsBefore_.begin() + 1, rowsBefore_.end(), at);
             const size_t k = static_cast<size_t>(it - (rowsBefore_.begin() + 1));
-            TLineNode* r = groups_[order_[k]].first;
+            TLineNode* r = order_[k]->rows;
             c = {r, rowsBefore_[k], linesBefore_[k] + 1, 0};
-            for (const TLineNode* b = r->prev; b && !b->EndsInCR(); b = b->prev) c.chars += b->length;
+            for (const TLineNode* b = Prev(r); b && !b->EndsInCR(); b = Prev(b)) c.chars += b->length;
         } else {
-            c = {first_, 0, 1, 0};
+            c = {nullptr, 0, 1, 0};
         }
     }
     while (c.row && c.index < target) {
@@ -339,7 +348,7 @@ TLinePos TTextStore::RowToLine(int32_t row, int32_t column) {
         } else {
             c.chars += c.row->length;
         }
-        c.row = c.row->next;
+        c.row = Next(c.row);
         ++c.index;
     }
     if (c.row) lineCache_ = c;

@@ -27,7 +27,13 @@ inline ::testing::AssertionResult RowsAreSound(const TTextStore& store) {
         if (store.Prev(r) != prev) return ::testing::AssertionFailure() << "bad prev link at row " << rows - 1;
         if (r->length == 0) return ::testing::AssertionFailure() << "empty row " << rows - 1;
         if (r->length > kMaxRowLength) return ::testing::AssertionFailure() << "row " << rows - 1 << " too long";
-        if (r->text[r->length] != 0) return ::testing::AssertionFailure() << "row " << rows - 1 << " lacks its NUL";
+        // The index finds the row by its number and by its start offset.
+        auto& index = const_cast<TTextStore&>(store);
+        if (index.IndexOf(r) != rows - 1) return ::testing::AssertionFailure() << "row " << rows - 1 << " has index " << index.IndexOf(r);
+        if (index.RowAt(rows - 1) != r) return ::testing::AssertionFailure() << "RowAt misses row " << rows - 1;
+        const TRowPos found = index.FindRow(chars - r->length);
+        if (found.row != r || found.index != rows - 1 || found.start != chars - r->length)
+            return ::testing::AssertionFailure() << "FindRow misses row " << rows - 1;
         for (int i = 0; i + 1 < r->length; ++i)
             if (r->text[i] == 13) return ::testing::AssertionFailure() << "CR inside row " << rows - 1;
         bool cont = prev && !prev->EndsInCR();
