@@ -390,6 +390,8 @@ void TTextStore::Splice(int32_t index, int32_t count, int32_t firstStart, const 
 
     // The first new row takes over the old row's marks and extras; without new rows they go
     // with it.
+    // Rows move from here on: the cached row is found again at the end.
+    cache_ = {};
     TExtraNode heirExtra;
     uint16_t heirMarks = 0;
     if (heir && made > 0) {

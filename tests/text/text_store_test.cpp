@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 #if __has_include(<sys/stat.h>)
 #include <sys/stat.h>
 #endif
@@ -469,6 +470,136 @@ TEST(TextStore, RowLookupsAgreeWithAWalkAfterRandomChanges) {
         }
         check(step);
         if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+// Style bytes, colours, track words and objects stay with their rows while the records around
+// them move: pastes that overflow a chunk, deletions of whole stretches across chunks, rows
+// inserted in front. Tracked rows "T<id>" alternate with filler rows "f" that the edits use.
+TEST(TextStore, RowStateFollowsRowsThatMove) {
+    struct Owned : TRowObject {
+        Owned(int id, int* live) : id(id), live(live) { ++*live; }
+        ~Owned() override { --*live; }
+        int id;
+        int* live;
+    };
+    TTextStore store;
+    std::string text;
+    const int kTracked = 6000;
+    for (int id = 0; id < kTracked; ++id) text += "T" + std::to_string(id) + "\rf\r";
+    Load(store, text);
+    int live = 0;
+    auto idOf = [](const TLineNode* r) {
+        return r->length > 1 && r->text[0] == 'T' ? std::atoi(std::string(r->Text()).c_str() + 1) : -1;
+    };
+    for (TLineNode* r = store.First(); r; r = store.Next(r)) {
+        const int id = idOf(r);
+        if (id < 0) continue;
+        std::vector<uint8_t> styles(r->length, static_cast<uint8_t>(id % 251 + 1));
+        store.SetStyles(r, styles.data());
+        if (id % 5 == 0) store.SetObject(r, new Owned(id, &live));
+        if (id % 7 == 0) store.SetRowColors(r, id, -1);
+        if (id % 3 == 0) store.SetTrack(r, static_cast<uint16_t>(id));
+    }
+    auto check = [&](int step) {
+        int objects = 0;
+        for (TLineNode* r = store.First(); r; r = store.Next(r)) {
+            const int id = idOf(r);
+            if (id < 0) {
+                ASSERT_EQ(store.Object(r), nullptr) << step;
+                continue;
+            }
+            const uint8_t* styles = store.Styles(r);
+            ASSERT_NE(styles, nullptr) << step << " row T" << id;
+            for (int i = 0; i < r->length; ++i) ASSERT_EQ(styles[i], id % 251 + 1) << step << " row T" << id;
+            auto* object = static_cast<Owned*>(store.Object(r));
+            if (id % 5 == 0) {
+                ASSERT_NE(object, nullptr) << step << " row T" << id;
+                ASSERT_EQ(object->id, id) << step;
+                ASSERT_EQ(object->Row(), r) << step;
+                ++objects;
+            } else {
+                ASSERT_EQ(object, nullptr) << step << " row T" << id;
+            }
+            ASSERT_EQ(store.TextColor(r), id % 7 == 0 ? id : -1) << step << " row T" << id;
+            ASSERT_EQ(store.Track(r), id % 3 == 0 ? id : 0) << step << " row T" << id;
+        }
+        ASSERT_EQ(objects, live) << step;  // the rows that went took their objects with them
+        ASSERT_TRUE(RowsAreSound(store)) << step;
+    };
+    std::mt19937 rng(11);
+    auto fillerRow = [&]() {
+        for (;;) {
+            const int32_t i = static_cast<int32_t>(rng() % store.RowCount());
+            if (idOf(store.RowAt(i)) < 0) return i;
+        }
+    };
+    for (int step = 0; step < 120; ++step) {
+        const int32_t i = fillerRow();
+        const int32_t at = store.RowStart(i);
+        switch (rng() % 4) {
+            case 0:
+                store.Insert(at, "x\ry\r");
+                break;
+            case 1: {  // enough rows to overflow any chunk
+                std::string paste;
+                for (int n = static_cast<int>(rng() % 3000); n >= 0; --n) paste += "p\r";
+                store.Insert(at, paste);
+                break;
+            }
+            case 2:  // the filler row alone
+                store.Delete(at, at + store.RowAt(i)->length);
+                break;
+            default: {  // whole rows, tracked ones among them, from a filler on
+                const int32_t last = std::min(store.RowCount() - 1, i + static_cast<int32_t>(rng() % 2500));
+                store.Delete(at, store.RowStart(last));
+                break;
+            }
+        }
+        check(step);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+    store.Clear();
+    EXPECT_EQ(live, 0);
+}
+
+// Splitting and joining rows keeps their style bytes, whether the rows point into a load block
+// or have text buffers of their own.
+TEST(TextStore, SplitAndJoinKeepStyleBytes) {
+    for (const bool edited : {false, true}) {
+        TTextStore store;
+        Load(store, "abcdefgh\rnext\r");
+        if (edited) {  // an edit gives the row a buffer of its own
+            store.Insert(8, "i");
+            ASSERT_EQ(std::string(store.First()->Text()), "abcdefghi\r");
+        }
+        TLineNode* row = store.First();
+        std::vector<uint8_t> styles(row->length);
+        for (size_t i = 0; i < styles.size(); ++i) styles[i] = static_cast<uint8_t>(10 + i);
+        store.SetStyles(row, styles.data());
+        TLineNode* tail = store.SplitRow(row, 3);
+        ASSERT_NE(tail, nullptr);
+        row = store.Prev(tail);
+        ASSERT_EQ(std::string(row->Text()), "abc");
+        ASSERT_NE(store.Styles(row), nullptr);
+        ASSERT_NE(store.Styles(tail), nullptr);
+        EXPECT_EQ(std::vector<uint8_t>(store.Styles(row), store.Styles(row) + 3),
+                  std::vector<uint8_t>(styles.begin(), styles.begin() + 3)) << edited;
+        EXPECT_EQ(std::vector<uint8_t>(store.Styles(tail), store.Styles(tail) + tail->length),
+                  std::vector<uint8_t>(styles.begin() + 3, styles.end())) << edited;
+        ASSERT_TRUE(store.JoinWithNext(row));
+        EXPECT_EQ(std::string(row->Text()), edited ? "abcdefghi\r" : "abcdefgh\r");
+        ASSERT_NE(store.Styles(row), nullptr);
+        EXPECT_EQ(std::vector<uint8_t>(store.Styles(row), store.Styles(row) + row->length), styles) << edited;
+        // A row whose other half lost its bytes joins into a row to scan again.
+        tail = store.SplitRow(row, 4);
+        store.SetStyles(tail, nullptr);
+        row = store.Prev(tail);
+        row->flags = 0;
+        ASSERT_TRUE(store.JoinWithNext(row));
+        EXPECT_EQ(store.Styles(row), nullptr);
+        EXPECT_TRUE(row->flags & kRowRescan);
+        EXPECT_TRUE(RowsAreSound(store));
     }
 }
 
