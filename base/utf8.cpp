@@ -72,11 +72,11 @@ int32_t PrevStart(const uint8_t* p, int32_t index) {
     return index - 1;
 }
 
-int32_t CharStart(const uint8_t* p, int32_t from, int32_t index) {
-    if (index <= from || (p[index] & 0xC0) != 0x80) return index;
+int32_t CharStart(const uint8_t* p, int32_t from, int32_t index, int32_t end) {
+    if (index <= from || index >= end || (p[index] & 0xC0) != 0x80) return index;
     for (int32_t j = index - 1; j >= from && j >= index - 3; --j) {
         if ((p[j] & 0xC0) == 0x80) continue;
-        const TDecoded d = Decode(p + j, 4);
+        const TDecoded d = Decode(p + j, static_cast<size_t>(end - j));
         return d.valid && j + d.length > index ? j : index;
     }
     return index;

@@ -32,8 +32,8 @@ inline int32_t SequenceLength(const uint8_t* p, size_t avail) { return Decode(p,
 // valid sequences never overlap.
 int32_t PrevStart(const uint8_t* p, int32_t index);
 // The start of the character holding byte `index` (index itself when it starts one), looking no
-// further back than `from`.
-int32_t CharStart(const uint8_t* p, int32_t from, int32_t index);
+// further back than `from` and reading nothing at or past `end`.
+int32_t CharStart(const uint8_t* p, int32_t from, int32_t index, int32_t end);
 
 // How many bytes of the first `length` a row of at most `length` bytes may end after, so that
 // no sequence whose first bytes are there is cut from its last ones: the start of an unfinished

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -79,6 +80,38 @@ void BM_Open100MBFullRestyle(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * (int64_t{100} << 20));
 }
 BENCHMARK(BM_Open100MBFullRestyle)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+long RssKiB() {
+    long kib = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        long pages = 0, resident = 0;
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) == 2) kib = resident * 4;
+        std::fclose(f);
+    }
+    return kib;
+}
+
+// The memory the open text takes after the load and after the restyle of every row, against
+// the file's size (resident set growth).
+void BM_Open100MBMemory(benchmark::State& state) {
+    const std::string& path = BigFile();
+    const double size = static_cast<double>(std::filesystem::file_size(path));
+    double loaded = 0, styled = 0;
+    for (auto _ : state) {
+        auto c = std::make_unique<Control>(true);
+        const long before = RssKiB();
+        c->edit.LoadFromFile(path);
+        loaded = static_cast<double>(RssKiB() - before) * 1024.0 / size;
+        while (c->edit.RestylePending()) c->edit.Timer(TCustomTintEdit::kRestyleTimer);
+        styled = static_cast<double>(RssKiB() - before) * 1024.0 / size;
+        state.PauseTiming();
+        c.reset();
+        state.ResumeTiming();
+    }
+    state.counters["loaded_x_file"] = loaded;
+    state.counters["restyled_x_file"] = styled;
+}
+BENCHMARK(BM_Open100MBMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // With a window: the load, the first screen restyled and painted; the rest waits for idle time.
 void BM_Open100MBFirstScreen(benchmark::State& state) {

@@ -84,7 +84,7 @@ int32_t PrevUtf8Index(const TRowText& row, int32_t index) {
 
 int32_t CharStartIndex(const TRowText& row, int32_t index) {
     if (!row.Utf8() || index <= 0 || index >= row.length) return index;
-    return utf8::CharStart(row.chars, 0, index);
+    return utf8::CharStart(row.chars, 0, index, row.length);
 }
 
 bool IsMultiByteAt(const TRowText& row, int32_t index) {

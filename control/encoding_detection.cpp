@@ -9,9 +9,24 @@ namespace tintora {
 TTextEncoding DetectStoredEncoding(const TTextStore& store) {
     utf8::TDetector detector;
     // Rows may have been cut inside a sequence while the text was read as Windows-1252; the
-    // detector carries a sequence on from one piece to the next.
-    for (const TLineNode* row = store.First(); row && !detector.Decided(); row = store.Next(row))
-        detector.Feed(reinterpret_cast<const uint8_t*>(row->text), static_cast<size_t>(row->length));
+    // detector carries a sequence on from one piece to the next. Loaded rows lie one after the
+    // other in memory, so they are handed over in long runs.
+    const char* run = nullptr;
+    size_t length = 0;
+    for (const TLineNode* row = store.First(); row && !detector.Decided(); row = store.Next(row)) {
+        if (run && run + length == row->text) {
+            length += row->length;
+            if (length < (size_t{1} << 20)) continue;
+            detector.Feed(reinterpret_cast<const uint8_t*>(run), length);
+            run = nullptr;
+            length = 0;
+            continue;
+        }
+        if (run) detector.Feed(reinterpret_cast<const uint8_t*>(run), length);
+        run = row->text;
+        length = row->length;
+    }
+    if (run && !detector.Decided()) detector.Feed(reinterpret_cast<const uint8_t*>(run), length);
     return detector.Result();
 }
 

@@ -56,7 +56,7 @@ void Utf8RunBounds(const TLineNode* row, int32_t to, int32_t done, int32_t& i, i
     const auto* bytes = reinterpret_cast<const uint8_t*>(row->text);
     i = std::max(i, done);
     if (j < to) {
-        const int32_t start = utf8::CharStart(bytes, 0, j);
+        const int32_t start = utf8::CharStart(bytes, 0, j, row->length);
         if (start < j) j = std::min(to, start + utf8::SequenceLength(bytes + start, static_cast<size_t>(row->length - start)));
     }
 }

@@ -60,6 +60,7 @@ char* TTextStore::NewOwnText(const char* text, size_t length, size_t capacity) {
     capacity = std::max<size_t>({capacity, length, 1});
     void* mem = std::malloc(sizeof(TOwnText) + capacity);
     if (!mem) throw std::bad_alloc();
+    ++ownTexts_;
     auto* head = new (mem) TOwnText;
     head->capacity = static_cast<uint16_t>(capacity);
     char* chars = reinterpret_cast<char*>(head + 1);
@@ -67,12 +68,15 @@ char* TTextStore::NewOwnText(const char* text, size_t length, size_t capacity) {
     return chars;
 }
 
+void TTextStore::FreeOwnText(char* text) {
+    TOwnText* head = reinterpret_cast<TOwnText*>(text) - 1;
+    std::free(head->styles);
+    std::free(head);
+    --ownTexts_;
+}
+
 void TTextStore::FreeRecordText(TLineNode& row) {
-    if (!row.block && row.text) {
-        TOwnText* head = OwnTextOf(&row);
-        std::free(head->styles);
-        std::free(head);
-    }
+    if (!row.block && row.text) FreeOwnText(row.text);
     row.text = nullptr;
 }
 
@@ -303,8 +307,9 @@ void TTextStore::RemoveRows(TRowChunk* c, int32_t at, int32_t n) {
 // ---------------------------------------------------------------- whole text
 
 void TTextStore::Clear() {
-    for (TRowChunk* c : order_)
-        for (int32_t i = 0; i < c->count; ++i) FreeRecordText(c->rows[i]);
+    // Loaded rows own nothing: only a text that edits gave buffers needs the walk.
+    for (size_t k = 0; k < order_.size() && ownTexts_ > 0; ++k)
+        for (int32_t i = 0; i < order_[k]->count; ++i) FreeRecordText(order_[k]->rows[i]);
     for (auto& [row, extra] : extras_) delete extra.object;
     extras_.clear();
     order_.clear();
@@ -738,7 +743,7 @@ bool TTextStore::JoinWithNext(TLineNode* row) {
         if (styled) {
             styles = static_cast<uint8_t*>(std::malloc(joined));
             if (!styles) {
-                std::free(reinterpret_cast<TOwnText*>(buf) - 1);
+                FreeOwnText(buf);
                 throw std::bad_alloc();
             }
             std::memcpy(styles, Styles(row), row->length);
@@ -813,7 +818,7 @@ void TTextStore::InvalidateStyles() {
     for (TRowChunk* c : order_)
         for (int32_t i = 0; i < c->count; ++i) {
             TLineNode& r = c->rows[i];
-            SetStyles(&r, nullptr);
+            if (r.state & kStyled) SetStyles(&r, nullptr);
             r.flags |= kRowRescan | kRowRepaint;
         }
     for (TLoadBlock& b : blocks_) {

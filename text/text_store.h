@@ -208,7 +208,11 @@ private:
     static constexpr int32_t kChunkRows =
         static_cast<int32_t>((kChunkBytes - ((sizeof(TChunkHead) + 15) & ~size_t{15})) / sizeof(TLineNode));
     struct TRowChunk : TChunkHead {
-        alignas(16) TLineNode rows[kChunkRows];
+        // The records are written before they are read: a new chunk costs no clearing.
+        TRowChunk() {}
+        union {
+            alignas(16) TLineNode rows[kChunkRows];
+        };
     };
     static TRowChunk* ChunkOf(const TLineNode* row) {
         return reinterpret_cast<TRowChunk*>(reinterpret_cast<uintptr_t>(row) & ~uintptr_t{kChunkBytes - 1});
@@ -224,9 +228,10 @@ private:
         uint16_t capacity = 0;
     };
     static TOwnText* OwnTextOf(const TLineNode* row) { return reinterpret_cast<TOwnText*>(row->text) - 1; }
-    static char* NewOwnText(const char* text, size_t length, size_t capacity);
+    char* NewOwnText(const char* text, size_t length, size_t capacity);
+    void FreeOwnText(char* text);
     // Frees what the record owns besides its extras: an own text and its style bytes.
-    static void FreeRecordText(TLineNode& row);
+    void FreeRecordText(TLineNode& row);
 
     // A block the loaded text was read into, and the style bytes of its rows.
     struct TLoadBlock {
@@ -294,10 +299,19 @@ private:
         bool tab = false;
         bool continuation = false;  // the row before did not end in CR
         uint8_t pending = 0;  // the last byte was a CR (1) or an LF (2) that ended a row
+        // Where the next record goes; the chunk's counters are settled when it is left.
+        TRowChunk* chunk = nullptr;
+        TLineNode* slot = nullptr;
+        TLineNode* slotEnd = nullptr;
+        int32_t chunkChars = 0;
+        int32_t chunkLines = 0;
+        int64_t chars = 0;  // loaded so far
     };
     void LoadBytes(const char* in, size_t size, TLoadState& st);
     void StartLoadedRow(TLoadState& st);
     void FinishLoadedRow(TLoadState& st);
+    void NextLoadChunk(TLoadState& st);
+    void SettleLoadChunk(TLoadState& st);
     void NewBlock(size_t atLeast);
     // The most memory the rows may take: see its definition.
     static size_t LoadBudget();
@@ -347,6 +361,7 @@ private:
     size_t validPrefix_ = 0;
     std::vector<void*> slabs_;
     size_t slabBytes_ = 0;
+    size_t ownTexts_ = 0;  // rows with a text buffer of their own
     std::vector<TRowChunk*> freeChunks_;
     std::unordered_map<const TLineNode*, TRowExtra> extras_;
 

@@ -161,7 +161,7 @@ void TTextStore::FreeBlocks() {
     blockSize_ = 0;
 }
 
-void TTextStore::StartLoadedRow(TLoadState& st) {
+inline void TTextStore::StartLoadedRow(TLoadState& st) {
     // A row never straddles two blocks: its text and its style bytes are one piece each.
     if (static_cast<size_t>(blockEnd_ - blockPos_) < kMaxRowLength) NewBlock(kMaxRowLength);
     st.text = blockPos_;
@@ -169,29 +169,44 @@ void TTextStore::StartLoadedRow(TLoadState& st) {
     st.tab = false;
 }
 
-void TTextStore::FinishLoadedRow(TLoadState& st) {
+void TTextStore::SettleLoadChunk(TLoadState& st) {
+    if (!st.chunk) return;
+    TRowChunk* c = st.chunk;
+    const int32_t added = static_cast<int32_t>(st.slot - (c->rows + c->count));
+    c->count += added;
+    c->chars += st.chunkChars;
+    c->lines += st.chunkLines;
+    rowCount_ += added;
+    charCount_ += st.chunkChars;
+    st.chunkChars = st.chunkLines = 0;
+    Touch(c);
+}
+
+void TTextStore::NextLoadChunk(TLoadState& st) {
+    SettleLoadChunk(st);
+    TRowChunk* fresh = NewChunk();
+    LinkChunk(fresh, order_.empty() ? nullptr : order_.back());
+    st.chunk = fresh;
+    st.slot = fresh->rows;
+    st.slotEnd = fresh->rows + kChunkRows;
+}
+
+inline void TTextStore::FinishLoadedRow(TLoadState& st) {
     const int32_t take = st.length;
-    CheckRoom(static_cast<size_t>(take));
-    TRowChunk* c = order_.empty() ? nullptr : order_.back();
-    if (!c || c->count == kChunkRows) {
-        TRowChunk* fresh = NewChunk();
-        LinkChunk(fresh, c);
-        c = fresh;
-    }
-    TLineNode& row = c->rows[c->count++];
+    st.chars += take;
+    if (st.chars > INT32_MAX - 1) CheckRoom(static_cast<size_t>(st.chars));
+    if (st.slot == st.slotEnd) NextLoadChunk(st);
+    TLineNode& row = *st.slot++;
     row.text = st.text;
     row.length = static_cast<uint16_t>(take);
-    row.flags = st.tab ? kRowRepaint | kRowRescan | kRowHasTab : kRowRepaint | kRowRescan;
     row.marks = st.continuation ? kMarkContinuation : 0;
+    row.flags = static_cast<uint8_t>(st.tab ? kRowRepaint | kRowRescan | kRowHasTab : kRowRepaint | kRowRescan);
     row.block = static_cast<uint8_t>(blocks_.size());
     row.state = 0;
     const bool cr = st.text[take - 1] == kCR;
     st.continuation = !cr;
-    c->chars += take;
-    c->lines += cr ? 1 : 0;
-    Touch(c);
-    ++rowCount_;
-    charCount_ += take;
+    st.chunkChars += take;
+    st.chunkLines += cr ? 1 : 0;
     longestRow_ = std::max(longestRow_, take);
     blockPos_ += take;
     st.text = nullptr;
@@ -261,6 +276,7 @@ void TTextStore::LoadFromStream(TStream& stream) {
             LoadBytes(buffer.get(), got, st);
         }
         if (st.text && st.length > 0) FinishLoadedRow(st);
+        SettleLoadChunk(st);
     } catch (const std::bad_alloc&) {
         // Never leave half a text behind that could be saved over the file.
         Clear();

@@ -64,12 +64,13 @@ TEST(Utf8Decode, BackwardStepsMeetForwardSteps) {
         std::vector<int32_t> back;
         for (int32_t i = static_cast<int32_t>(t.size()); i > 0;) back.insert(back.begin(), i = PrevStart(U(t), i));
         EXPECT_EQ(back, starts);
-        for (int32_t s : starts) EXPECT_EQ(CharStart(U(t), 0, s), s);
+        for (int32_t s : starts) EXPECT_EQ(CharStart(U(t), 0, s, static_cast<int32_t>(t.size())), s);
     }
     const std::string euro = "x\xE2\x82\xAC";
-    EXPECT_EQ(CharStart(U(euro), 0, 2), 1);
-    EXPECT_EQ(CharStart(U(euro), 0, 3), 1);
-    EXPECT_EQ(CharStart(U(euro), 2, 3), 3);  // never looks before `from`
+    EXPECT_EQ(CharStart(U(euro), 0, 2, 4), 1);
+    EXPECT_EQ(CharStart(U(euro), 0, 3, 4), 1);
+    EXPECT_EQ(CharStart(U(euro), 2, 3, 4), 3);  // never looks before `from`
+    EXPECT_EQ(CharStart(U(euro), 0, 2, 3), 2);  // nor at `end`: the sequence is cut there
 }
 
 TEST(Utf8Cut, UnfinishedSequenceMovesToTheNextRow) {

@@ -22,7 +22,7 @@ using namespace tintora;
 bool InsideSequence(const std::string& text, int32_t at) {
     if (at <= 0 || at >= static_cast<int32_t>(text.size())) return false;
     const auto* p = reinterpret_cast<const uint8_t*>(text.data());
-    return utf8::CharStart(p, 0, at) != at;
+    return utf8::CharStart(p, 0, at, static_cast<int32_t>(text.size())) != at;
 }
 
 }  // namespace
