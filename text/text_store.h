@@ -308,6 +308,7 @@ private:
         int64_t chars = 0;  // loaded so far
     };
     void LoadBytes(const char* in, size_t size, TLoadState& st);
+    size_t LoadRowsFast(const char* in, size_t i, size_t size, TLoadState& st);
     void StartLoadedRow(TLoadState& st);
     void FinishLoadedRow(TLoadState& st);
     void NextLoadChunk(TLoadState& st);

@@ -212,11 +212,82 @@ inline void TTextStore::FinishLoadedRow(TLoadState& st) {
     st.text = nullptr;
 }
 
+// The common case of LoadBytes: whole rows that end in a line break well inside the input,
+// while the block and the chunk have room. Everything lives in locals (a store through a char
+// pointer could change any member, so members would be read again after every character);
+// anything else is left to the general path, from the start of the row it met it in.
+size_t TTextStore::LoadRowsFast(const char* in, size_t i, size_t size, TLoadState& st) {
+    char* pos = blockPos_;
+    char* const blockEnd = blockEnd_;
+    TLineNode* slot = st.slot;
+    TLineNode* const slotEnd = st.slotEnd;
+    int32_t chunkChars = st.chunkChars, chunkLines = st.chunkLines, longest = longestRow_;
+    int64_t chars = st.chars;
+    bool continuation = st.continuation;
+    uint8_t pending = st.pending;
+    const auto block = static_cast<uint8_t>(blocks_.size());
+    while (slot != slotEnd && blockEnd - pos >= kMaxRowLength && chars <= INT32_MAX - 1 - kMaxRowLength) {
+        if (pending) {
+            if (i >= size) break;
+            const uint8_t c = static_cast<uint8_t>(in[i]);
+            if (pending == 1 ? c == 10 : c == 13) ++i;
+            pending = 0;
+        }
+        // The row and the byte after it are in the input, whatever they are.
+        if (size - i <= kMaxRowLength) break;
+        const char* src = in + i;
+        int32_t length = 0;
+        bool tab = false;
+        uint8_t end = 0;
+        while (length < kMaxRowLength) {
+            length += static_cast<int32_t>(CopyOrdinaryRun(pos + length, src + length, static_cast<size_t>(kMaxRowLength - length)));
+            if (length == kMaxRowLength) break;
+            const uint8_t c = static_cast<uint8_t>(src[length]);
+            if (c == 10 || c == 13) {
+                pos[length++] = kCR;
+                end = c;
+                break;
+            }
+            tab |= c == 9;
+            pos[length++] = c == 9 ? char{9} : '.';
+        }
+        if (!end) break;  // the 2047 cut: the general path
+        i += static_cast<size_t>(length);
+        pending = end == 13 ? 1 : 2;
+        TLineNode& row = *slot++;
+        row.text = pos;
+        row.length = static_cast<uint16_t>(length);
+        row.marks = continuation ? kMarkContinuation : 0;
+        row.flags = static_cast<uint8_t>(tab ? kRowRepaint | kRowRescan | kRowHasTab : kRowRepaint | kRowRescan);
+        row.block = block;
+        row.state = 0;
+        continuation = false;
+        chunkChars += length;
+        ++chunkLines;
+        chars += length;
+        longest = std::max(longest, length);
+        pos += length;
+    }
+    blockPos_ = pos;
+    st.slot = slot;
+    st.chunkChars = chunkChars;
+    st.chunkLines = chunkLines;
+    st.chars = chars;
+    st.continuation = continuation;
+    st.pending = pending;
+    longestRow_ = longest;
+    return i;
+}
+
 void TTextStore::LoadBytes(const char* in, size_t size, TLoadState& st) {
     // The load rule: CR LF, LF CR and a lone LF become one CR, TAB and bytes from 32 up stay,
     // other bytes below 32 become "."; a row ends after a CR or at 2047 characters.
     size_t i = 0;
     while (i < size) {
+        if (!st.text) {
+            i = LoadRowsFast(in, i, size, st);
+            if (i >= size) break;
+        }
         if (st.pending) {
             const uint8_t c = static_cast<uint8_t>(in[i]);
             const bool partner = st.pending == 1 ? c == 10 : c == 13;
