@@ -1,6 +1,7 @@
 // The control's text as a search source with its rows as memory chunks.
 #include "search/ed_stream_source.h"
 
+#include "search/edge_filter.h"
 #include "text/line_node.h"
 
 namespace tintora {
@@ -17,6 +18,33 @@ TTextChunk TEdStreamSource::ChunkAt(int32_t position) {
 TTextChunk TEdStreamSource::ChunkAfter(const TTextChunk& chunk) {
     TTextChunk next;
     return ChunksAfter(chunk, &next, 1) ? next : TTextChunk{};
+}
+
+int TEdStreamSource::SkipQuietChunks(const TTextChunk& chunk, const TEdgeFilter& filter, TTextChunk& stop) {
+    if (!row_ || chunk.data != reinterpret_cast<const uint8_t*>(row_->text) || chunk.start != rowStart_) return -1;
+    const TLineNode* r = row_;
+    int32_t start = rowStart_;
+    // The rows follow each other in memory after a load: the walk runs at the speed of reading
+    // them, with the test of each row done while the next one is on its way.
+    auto step = [&r, &start](TTextChunk& c) {
+        for (;;) {
+            start += r->length;
+            r = r->next;
+            if (!r) return false;
+            if (r->length > 0) {
+                c = {reinterpret_cast<const uint8_t*>(r->text), start, r->length};
+                return true;
+            }
+        }
+    };
+    stop = chunk;
+    if (!filter.SkipQuiet(stop, step)) {
+        stop = {nullptr, start, 0};
+        return 0;
+    }
+    row_ = r;
+    rowStart_ = start;
+    return 1;
 }
 
 int TEdStreamSource::ChunksAfter(const TTextChunk& chunk, TTextChunk* out, int max) {

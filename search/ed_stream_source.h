@@ -28,6 +28,7 @@ public:
     // The next row with text, read from the row handed out last; does not move the stream.
     TTextChunk ChunkAfter(const TTextChunk& chunk) override;
     int ChunksAfter(const TTextChunk& chunk, TTextChunk* out, int max) override;
+    int SkipQuietChunks(const TTextChunk& chunk, const TEdgeFilter& filter, TTextChunk& stop) override;
 
     TEdStream& Stream() { return stream_; }
 
