@@ -22,27 +22,9 @@ writer=
 trap '[ -n "$writer" ] && kill "$writer" 2>/dev/null; rm -rf "$work"' EXIT
 failed=0
 
-# Characters the store should hold for a file: CR LF and LF CR pairs count once.
-expected_chars() {
-  python3 - "$1" <<'PY'
-import sys
-n = 0; pending = 0
-with open(sys.argv[1], "rb") as f:
-    while True:
-        b = f.read(1 << 24)
-        if not b:
-            break
-        n += len(b)
-        # pairs inside the block, and one straddling the block boundary
-        n -= b.count(b"\r\n") + b.count(b"\n\r")
-        # "\r\n\r" counts one pair: the block counts both, take one back
-        n += b.count(b"\r\n\r") + b.count(b"\n\r\n")
-        if pending and ((pending == 13 and b[0] == 10) or (pending == 10 and b[0] == 13)):
-            n -= 1
-        pending = b[-1] if b[-1] in (10, 13) else 0
-print(n)
-PY
-}
+# Characters the store should hold for a file (CR LF and LF CR pairs count once), counted
+# by the control program apart from the store.
+expected_chars() { "$open" --count "$1"; }
 
 # run LABEL LIMIT_KB KIND FILE: KIND exact (the whole file must load or fail clearly) or
 # changing (the file changes while read: any consistent text or a clear error).
@@ -71,8 +53,10 @@ run() {
     verdict="FAILED (exit $code): characters ${chars:-?} of $want; $err"
     failed=1
   fi
-  printf '%-44s %7.0f MB  stats    %6.2f s  peak %5.2fx file  %s\n' "$label" "$(echo "$size / 1000000" | bc -l)" \
-    "$(echo "$end - $start" | bc -l)" "$(echo "${rss:-0} * 1024 / ($size + 1)" | bc -l)" "$verdict"
+  local peak="peak $(printf '%5.2f' "$(echo "${rss:-0} * 1024 / ($size + 1)" | bc -l)")x file"
+  [ "$size" -lt 1000000 ] && peak="peak $(printf '%5.0f' "$(echo "${rss:-0} / 1024" | bc -l)") MB  "
+  printf '%-44s %7.0f MB  stats    %6.2f s  %s  %s\n' "$label" "$(echo "$size / 1000000" | bc -l)" \
+    "$(echo "$end - $start" | bc -l)" "$peak" "$verdict"
   # the control
   start=$(date +%s.%N)
   out=$( (eval "$ulim"; exec timeout 300 "$open" "$file") 2>"$work/err")

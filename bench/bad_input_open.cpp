@@ -5,6 +5,7 @@
 // raised, and whether the control works afterwards. bench/bad_input.sh runs it on bad input.
 //
 // Usage: bench_bad_input_open FILE
+//        bench_bad_input_open --count FILE   prints the characters the file's bytes give
 // Exit status: 0 the file loaded whole (what a pipe gave) and the control works; 3 the load failed with a clear
 // error ("cannot be opened for reading", "Not enough memory for operation") and the control
 // is empty and works; 1 anything else (a half-loaded text, a wrong count, another error).
@@ -70,8 +71,12 @@ bool ClearError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--count") {
+        std::printf("%lld\n", static_cast<long long>(ExpectedCharacters(argv[2])));
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--count] FILE\n", argv[0]);
         return 2;
     }
     const std::string path = argv[1];
