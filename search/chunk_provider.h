@@ -48,6 +48,15 @@ public:
         (void)stop;
         return -1;
     }
+    // The same towards the start of the text, over the chunks that come before `chunk`: 1 with
+    // `stop` the nearest chunk it does not pass over; 0 when it passed over all of them to the
+    // start of the text (stop.start is 0); -1 when the provider does not do this.
+    virtual int SkipQuietChunksBefore(const TTextChunk& chunk, const TEdgeFilter& filter, TTextChunk& stop) {
+        (void)chunk;
+        (void)filter;
+        (void)stop;
+        return -1;
+    }
 };
 
 // A character source over one contiguous buffer that also provides it as a single chunk; the

@@ -152,11 +152,12 @@ struct Scan {
         return -1;
     }
 
+    // The nearest match starting in [lo, pos].
     template <class Get>
-    int32_t Backward(Get get, int32_t pos) const {
+    int32_t Backward(Get get, int32_t pos, int32_t lo = 0) const {
         pos = std::min(pos, length - len);
         const uint8_t firstChar = pat[0];
-        while (pos >= 0) {
+        while (pos >= lo) {
             uint8_t c = map[get(pos)];
             if (c == firstChar) {
                 int32_t i = 1;
@@ -273,6 +274,43 @@ int32_t ForwardInChunks(const Scan& scan, TTextReader& reader, int32_t pos, int3
     return -1;
 }
 
+// The backward search through the text's rows: each row with a candidate is searched backward
+// from its end, and the rows before it without one are passed over inside the source. Returns
+// -2 when the source does not do that, with stoppedAt the position to scan on from without it.
+int32_t BackwardInChunks(const Scan& scan, TTextReader& reader, int32_t from, int32_t& stoppedAt) {
+    const int32_t len = scan.len;
+    const int32_t last = scan.length - len;
+    int32_t pos = std::min(from, last);
+    stoppedAt = pos;
+    if (pos < 0) return -1;
+    const TEdgeBytes edges = EdgeBytes(scan.map, scan.pat[0], scan.pat[len - 1]);
+    if (!edges.usable) return -2;
+    bool inPattern[256] = {};
+    for (int32_t k = 0; k < len; ++k) inPattern[scan.pat[k]] = true;
+    bool mayRunOn[256];
+    for (int c = 0; c < 256; ++c) mayRunOn[c] = inPattern[scan.map[c]];
+    const TEdgeFilter filter(edges, len, last, mayRunOn);
+    TTextChunk chunk = reader.ChunkAt(pos);
+    if (!chunk.data) return -2;
+    for (;;) {
+        const int32_t cs = chunk.start, ce = cs + chunk.length;
+        const uint8_t* d = chunk.data;
+        auto get = [d, cs, ce, &reader](int32_t k) { return k >= cs && k < ce ? d[k - cs] : reader.At(k); };
+        const int32_t r = scan.Backward(get, pos, cs);
+        if (r >= 0) return r;
+        if (cs == 0) return -1;
+        TTextChunk stop;
+        const int skipped = reader.SkipQuietChunksBefore(chunk, filter, stop);
+        if (skipped == 0) return -1;
+        if (skipped < 0) {
+            stoppedAt = cs - 1;
+            return -2;
+        }
+        chunk = stop;
+        pos = std::min(stop.start + stop.length - 1, last);
+    }
+}
+
 }  // namespace
 
 uint8_t UpperChar(uint8_t c) { return kUpper[c]; }
@@ -334,7 +372,10 @@ int32_t TPlainSearch::Find(TCharSource& source, std::string_view text, int32_t f
             auto get = [data](int32_t i) { return data[i]; };
             return scan.Backward(get, from);
         }
-        return scan.Backward(readerGet, from);
+        int32_t stoppedAt = from;
+        const int32_t result = BackwardInChunks(scan, reader, from, stoppedAt);
+        if (result != -2) return result;
+        return scan.Backward(readerGet, stoppedAt);
     }
     from = std::max(from, 0);
     int32_t stoppedAt = from;

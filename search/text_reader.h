@@ -37,6 +37,9 @@ public:
     // checked: a stop chunk must lie inside the text after `chunk`, and the end must be the
     // text's end; -1 otherwise, as for a source that does not do it.
     int SkipQuietChunks(const TTextChunk& chunk, const TEdgeFilter& filter, TTextChunk& stop);
+    // The same towards the start: a stop chunk must end at or before `chunk`'s start, and the
+    // end of the pass must be the start of the text.
+    int SkipQuietChunksBefore(const TTextChunk& chunk, const TEdgeFilter& filter, TTextChunk& stop);
 
 private:
     uint8_t Fetch(int32_t pos);

@@ -43,8 +43,8 @@ TEST(EdStreamSource, SearchesAcrossRows) {
     EXPECT_EQ(re.LogPosition(0), static_cast<int32_t>(text.find("y\rab")));
 }
 
-// A forward search through a loaded text passes over the rows without a candidate inside the
-// source; it must stop at each kind of match that follows such a run: inside a row, behind a
+// A search through a loaded text passes over the rows without a candidate inside the source, in
+// both directions; it must stop at each kind of match beyond such a run: inside a row, behind a
 // near miss (first and last byte right), across a row cut, across a line break, in rows that
 // edits moved out of the load blocks, and in the unterminated last row.
 TEST(EdStreamSource, PassingOverQuietRowsStopsAtEveryMatch) {
@@ -87,6 +87,16 @@ TEST(EdStreamSource, PassingOverQuietRowsStopsAtEveryMatch) {
         const std::string hay = q.matchCase ? text : FoldCase(text, TTextEncoding::Windows1252);
         const std::string needle = q.matchCase ? what : FoldCase(what, TTextEncoding::Windows1252);
         auto isWord = [](char c) { return TWordTests::DefaultIsInWord(static_cast<uint8_t>(c)); };
+        auto matchesAt = [&](size_t p) {
+            if (p + needle.size() > hay.size() || hay.compare(p, needle.size(), needle) != 0) return false;
+            const size_t e = p + needle.size();
+            return !q.wholeWord || ((p == 0 || !isWord(text[p - 1])) && (e >= text.size() || !isWord(text[e])));
+        };
+        auto expectedBack = [&](int32_t from) -> int32_t {
+            for (int32_t p = from; p >= 0; --p)
+                if (matchesAt(static_cast<size_t>(p))) return p;
+            return -1;
+        };
         auto expected = [&](int32_t from) -> int32_t {
             for (size_t p = hay.find(needle, static_cast<size_t>(from)); p != std::string::npos;
                  p = hay.find(needle, p + 1)) {
@@ -111,6 +121,21 @@ TEST(EdStreamSource, PassingOverQuietRowsStopsAtEveryMatch) {
             from = at + 1;
         }
         EXPECT_GE(found, 1) << q.what;
+        // Backward from the end, and on from each match found, to the start.
+        from = length;
+        int back = 0;
+        for (;;) {
+            TEdStream stream(store);
+            TEdStreamSource source(stream);
+            TPlainSearch search;
+            const int32_t at = search.Find(source, what, from, false, q.matchCase, q.wholeWord);
+            ASSERT_EQ(at, expectedBack(from)) << q.what << " backward from " << from;
+            if (at < 0) break;
+            ++back;
+            if (at == 0) break;
+            from = at - 1;
+        }
+        EXPECT_EQ(back, found) << q.what;
         // The first search of a text often starts in its middle.
         for (int32_t start : {1, length / 3, length / 2, length - 7}) {
             TEdStream stream(store);
@@ -118,6 +143,8 @@ TEST(EdStreamSource, PassingOverQuietRowsStopsAtEveryMatch) {
             TPlainSearch search;
             EXPECT_EQ(search.Find(source, what, start, true, q.matchCase, q.wholeWord), expected(start))
                 << q.what << " from " << start;
+            EXPECT_EQ(search.Find(source, what, start, false, q.matchCase, q.wholeWord), expectedBack(start))
+                << q.what << " backward from " << start;
         }
     }
 }
