@@ -137,6 +137,22 @@ void PlainSearch(benchmark::State& state, bool matchCase, Kind kind) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Text().size()));
 }
 
+// Backward from just before the word at the very end: nothing is found, every row is read.
+void BM_PlainSearchTextStoreBackward(benchmark::State& state) {
+    Text();
+    Store();
+    TPlainSearch search;
+    const int32_t from = static_cast<int32_t>(Text().size()) - static_cast<int32_t>(sizeof kWord) - 1;
+    for (auto _ : state) {
+        WithSource(Kind::kTextStore, [&](TCharSource& source) {
+            const int32_t at = search.Find(source, kWord, from, false, true, false);
+            if (at >= 0) state.SkipWithError("the word was found before the end");
+            benchmark::DoNotOptimize(at);
+        });
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Text().size()));
+}
+
 void BM_PlainSearch(benchmark::State& state) { PlainSearch(state, true, Kind::kMemory); }
 void BM_PlainSearchIgnoreCase(benchmark::State& state) { PlainSearch(state, false, Kind::kMemory); }
 void BM_PlainSearchCharSource(benchmark::State& state) { PlainSearch(state, true, Kind::kCharSource); }
@@ -173,6 +189,7 @@ BENCHMARK(BM_PlainSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSearchIgnoreCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSearchCharSource)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSearchTextStore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSearchTextStoreBackward)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegexSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegexSearchCharSource)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegexSearchTextStore)->Unit(benchmark::kMillisecond);

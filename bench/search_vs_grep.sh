@@ -3,7 +3,8 @@
 # system's licence texts, repeated, with the word searched for once at the very end) and prints
 # the throughput of each and their ratios: the plain search through one block of memory (as
 # tintora-tool find searches) and through the editor's text store, row by row, after loading the
-# file as the editor does.
+# file as the editor does (forward, and backward from just before the word: grep has no
+# backward search, so that line compares with its forward one).
 # Usage: bench/search_vs_grep.sh [BUILD_DIR]   (default: build-bench, configured with
 # -DTINTORA_BENCH=ON; the benchmark is built when missing)
 set -euo pipefail
@@ -43,7 +44,7 @@ PY
 
 # The benchmark reads the corpus from the file, so grep reads exactly the same bytes.
 TINTORA_SEARCH_CORPUS=$corpus "$build/bench/bench_search" \
-  --benchmark_filter='BM_PlainSearch$|BM_PlainSearchIgnoreCase$|BM_PlainSearchTextStore$|BM_RegexSearch$' \
+  --benchmark_filter='BM_PlainSearch$|BM_PlainSearchIgnoreCase$|BM_PlainSearchTextStore$|BM_PlainSearchTextStoreBackward$|BM_RegexSearch$' \
   --benchmark_repetitions=5 --benchmark_format=json --benchmark_out="$work/bench.json" \
   --benchmark_out_format=json >/dev/null
 
@@ -79,6 +80,7 @@ mb = 1e6
 print(f"text: {size / mb:.1f} MB")
 for name, key, args in [("plain, memory", "BM_PlainSearch", ["-F", "-c", word]),
                         ("plain, text store", "BM_PlainSearchTextStore", ["-F", "-c", word]),
+                        ("backward, text store", "BM_PlainSearchTextStoreBackward", ["-F", "-c", word]),
                         ("plain, ignoring case", "BM_PlainSearchIgnoreCase", ["-F", "-i", "-c", word]),
                         ("regular expression", "BM_RegexSearch", ["-E", "-c", pattern])]:
     g = grep_rate(args)

@@ -9,6 +9,8 @@
 
 namespace tintora {
 
+class TEdgeFilter;
+
 // A run of the text in memory: characters [start, start + length) at data.
 struct TTextChunk {
     const uint8_t* data = nullptr;
@@ -34,6 +36,26 @@ public:
         (void)max;
         out[0] = ChunkAfter(chunk);
         return out[0].data ? 1 : 0;
+    }
+    // Passes over the chunks that follow `chunk` (the last one this provider handed out) while
+    // filter.Quiet() holds for them, reading each and testing it in one loop, which for many
+    // short rows is much faster than handing them out. Returns 1 with `stop` the first chunk
+    // it does not pass over; 0 when it passed over all of them to the end of the text (then
+    // stop.start is the text's length); -1 when the provider does not do this.
+    virtual int SkipQuietChunks(const TTextChunk& chunk, const TEdgeFilter& filter, TTextChunk& stop) {
+        (void)chunk;
+        (void)filter;
+        (void)stop;
+        return -1;
+    }
+    // The same towards the start of the text, over the chunks that come before `chunk`: 1 with
+    // `stop` the nearest chunk it does not pass over; 0 when it passed over all of them to the
+    // start of the text (stop.start is 0); -1 when the provider does not do this.
+    virtual int SkipQuietChunksBefore(const TTextChunk& chunk, const TEdgeFilter& filter, TTextChunk& stop) {
+        (void)chunk;
+        (void)filter;
+        (void)stop;
+        return -1;
     }
 };
 

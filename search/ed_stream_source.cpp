@@ -1,6 +1,7 @@
 // The control's text as a search source with its rows as memory chunks.
 #include "search/ed_stream_source.h"
 
+#include "search/edge_filter.h"
 #include "text/line_node.h"
 
 namespace tintora {
@@ -17,6 +18,68 @@ TTextChunk TEdStreamSource::ChunkAt(int32_t position) {
 TTextChunk TEdStreamSource::ChunkAfter(const TTextChunk& chunk) {
     TTextChunk next;
     return ChunksAfter(chunk, &next, 1) ? next : TTextChunk{};
+}
+
+bool TEdStreamSource::Holds(const TTextChunk& chunk) {
+    if (row_ && chunk.data == reinterpret_cast<const uint8_t*>(row_->text) && chunk.start == rowStart_) return true;
+    // The search may have read other rows through ChunkAt since (a match running on past a
+    // row's end): the row is found again from where the stream stands, a row or two away.
+    const TTextChunk c = ChunkAt(chunk.start);
+    return c.data && c.data == chunk.data && c.start == chunk.start && c.length == chunk.length;
+}
+
+int TEdStreamSource::SkipQuietChunks(const TTextChunk& chunk, const TEdgeFilter& filter, TTextChunk& stop) {
+    if (!Holds(chunk)) return -1;
+    const TTextStore& store = stream_.Store();
+    const TLineNode* r = row_;
+    int32_t start = rowStart_;
+    // The rows follow each other in memory after a load: the walk runs at the speed of reading
+    // them, with the test of each row done while the next one is on its way.
+    auto step = [&store, &r, &start](TTextChunk& c) {
+        for (;;) {
+            start += r->length;
+            r = store.Next(r);
+            if (!r) return false;
+            if (r->length > 0) {
+                c = {reinterpret_cast<const uint8_t*>(r->text), start, r->length};
+                return true;
+            }
+        }
+    };
+    stop = chunk;
+    if (!filter.SkipQuiet(stop, step)) {
+        stop = {nullptr, start, 0};
+        return 0;
+    }
+    row_ = r;
+    rowStart_ = start;
+    return 1;
+}
+
+int TEdStreamSource::SkipQuietChunksBefore(const TTextChunk& chunk, const TEdgeFilter& filter, TTextChunk& stop) {
+    if (!Holds(chunk)) return -1;
+    const TTextStore& store = stream_.Store();
+    const TLineNode* r = row_;
+    int32_t start = rowStart_;
+    auto step = [&store, &r, &start](TTextChunk& c) {
+        for (;;) {
+            r = store.Prev(r);
+            if (!r) return false;
+            start -= r->length;
+            if (r->length > 0) {
+                c = {reinterpret_cast<const uint8_t*>(r->text), start, r->length};
+                return true;
+            }
+        }
+    };
+    stop = chunk;
+    if (!filter.SkipQuiet(stop, step)) {
+        stop = {nullptr, start, 0};
+        return 0;
+    }
+    row_ = r;
+    rowStart_ = start;
+    return 1;
 }
 
 int TEdStreamSource::ChunksAfter(const TTextChunk& chunk, TTextChunk* out, int max) {

@@ -28,10 +28,16 @@ public:
     // The next row with text, read from the row handed out last; does not move the stream.
     TTextChunk ChunkAfter(const TTextChunk& chunk) override;
     int ChunksAfter(const TTextChunk& chunk, TTextChunk* out, int max) override;
+    int SkipQuietChunks(const TTextChunk& chunk, const TEdgeFilter& filter, TTextChunk& stop) override;
+    int SkipQuietChunksBefore(const TTextChunk& chunk, const TEdgeFilter& filter, TTextChunk& stop) override;
 
     TEdStream& Stream() { return stream_; }
 
 private:
+    // Makes `chunk`, a whole row handed out before, the row the walks go on from; false when it
+    // is no row of the text.
+    bool Holds(const TTextChunk& chunk);
+
     TEdStream& stream_;
     // The row of the last chunk handed out and its start.
     const TLineNode* row_ = nullptr;

@@ -6,22 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define TINTORA_HAVE_AVX2_PATH 1
-#endif
-// Under the address sanitizer no load may reach past a row, not even inside its memory page.
-#if defined(__SANITIZE_ADDRESS__)
-#define TINTORA_EXACT_LOADS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TINTORA_EXACT_LOADS 1
-#endif
-#endif
-
+#include "search/edge_filter.h"
 #include "search/text_reader.h"
 
 namespace tintora {
@@ -88,14 +73,7 @@ void BuildTables(std::string_view p, int32_t* fwd, int32_t* back) {
     for (int32_t i = len - 1; i >= 1; --i) back[static_cast<uint8_t>(p[i])] = i;
 }
 
-// The raw bytes that fold to the pattern's first and to its last byte: one or two each for
-// every folding used here. `usable` is false should a folding ever map three bytes to one.
-struct TEdgeBytes {
-    uint8_t first[2] = {0, 0};
-    uint8_t last[2] = {0, 0};
-    bool usable = true;
-};
-
+// The raw bytes that fold to the pattern's first and to its last byte (TEdgeBytes).
 TEdgeBytes EdgeBytes(const uint8_t* map, uint8_t first, uint8_t last) {
     TEdgeBytes e;
     auto collect = [&](uint8_t target, uint8_t* out) {
@@ -174,11 +152,12 @@ struct Scan {
         return -1;
     }
 
+    // The nearest match starting in [lo, pos].
     template <class Get>
-    int32_t Backward(Get get, int32_t pos) const {
+    int32_t Backward(Get get, int32_t pos, int32_t lo = 0) const {
         pos = std::min(pos, length - len);
         const uint8_t firstChar = pat[0];
-        while (pos >= 0) {
+        while (pos >= lo) {
             uint8_t c = map[get(pos)];
             if (c == firstChar) {
                 int32_t i = 1;
@@ -202,227 +181,6 @@ struct Scan {
     }
 };
 
-// The filter for the candidates inside a chunk: positions whose first and last bytes fold to the
-// pattern's, sixteen positions at a time where the machine allows.
-class TEdgeFilter {
-public:
-    TEdgeFilter(const TEdgeBytes& e, int32_t len) : e_(e), len_(len) {
-#if defined(TINTORA_HAVE_AVX2_PATH)
-        static const bool avx2 = __builtin_cpu_supports("avx2");
-        avx2_ = avx2;
-#endif
-#if defined(__SSE2__)
-        f0_ = _mm_set1_epi8(static_cast<char>(e.first[0]));
-        f1_ = _mm_set1_epi8(static_cast<char>(e.first[1]));
-        l0_ = _mm_set1_epi8(static_cast<char>(e.last[0]));
-        l1_ = _mm_set1_epi8(static_cast<char>(e.last[1]));
-#endif
-    }
-
-    // Candidates among the starts [a, b] of a chunk at d whose match lies wholly inside it
-    // (b + len is at most the chunk's length). Calls accept(i) for each in increasing order
-    // and returns the first it accepts, or -1.
-    template <class Accept>
-    int32_t Run(const uint8_t* d, int32_t a, int32_t b, Accept&& accept) const {
-        const uint8_t* tail = d + len_ - 1;  // tail[i] is the byte under the pattern's end
-#if defined(TINTORA_HAVE_AVX2_PATH)
-        if (avx2_ && b - a >= 31) return RunAvx2(d, a, b, accept);
-#endif
-#if defined(__SSE2__)
-        if (b - a >= 15) {
-            auto block = [&](int32_t at) -> uint32_t {
-                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + at));
-                const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tail + at));
-                const __m128i hit =
-                    _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(x, f0_), _mm_cmpeq_epi8(x, f1_)),
-                                  _mm_or_si128(_mm_cmpeq_epi8(y, l0_), _mm_cmpeq_epi8(y, l1_)));
-                return static_cast<uint32_t>(_mm_movemask_epi8(hit));
-            };
-            auto take = [&](int32_t at, uint32_t mask) -> int32_t {
-                while (mask) {
-                    const int32_t i = at + __builtin_ctz(mask);
-                    if (accept(i)) return i;
-                    mask &= mask - 1;
-                }
-                return -1;
-            };
-            int32_t i = a;
-            // Two blocks a round: most rounds find nothing, and one test covers both.
-            for (; i + 31 <= b; i += 32) {
-                const uint32_t mask = block(i) | (block(i + 16) << 16);
-                if (mask) {
-                    const int32_t r = take(i, mask);
-                    if (r >= 0) return r;
-                }
-            }
-            for (; i + 15 <= b; i += 16) {
-                const int32_t r = take(i, block(i));
-                if (r >= 0) return r;
-            }
-            if (i <= b) {
-                // The last block ends at b and overlaps positions already done; those are masked.
-                const int32_t at = b - 15;
-                const int32_t r = take(at, block(at) & ~((1u << (i - at)) - 1u));
-                if (r >= 0) return r;
-            }
-            return -1;
-        }
-#endif
-        for (int32_t i = a; i <= b; ++i) {
-            const uint8_t c = d[i], t = tail[i];
-            if ((c == e_.first[0] || c == e_.first[1]) && (t == e_.last[0] || t == e_.last[1]) && accept(i))
-                return i;
-        }
-        return -1;
-    }
-
-    // The first of n chunks that follow each other that needs a closer look: one with a
-    // candidate, one whose last byte (under mayRunOn) lets a match run on into the next chunk,
-    // or one that reaches past `last`, the last start of a match. n when there is none, so
-    // that most rows are passed over in one tight loop.
-    int QuickRows(const TTextChunk* rows, int n, int32_t last, const bool* mayRunOn) const {
-#if defined(TINTORA_HAVE_AVX2_PATH)
-        if (avx2_) return QuickRowsAvx2(rows, n, last, mayRunOn);
-#endif
-        for (int k = 0; k < n; ++k) {
-            const TTextChunk& c = rows[k];
-            if (c.start + c.length - len_ > last || mayRunOn[c.data[c.length - 1]]) return k;
-            if (c.length >= len_ && Run(c.data, 0, c.length - len_, [](int32_t) { return true; }) >= 0) return k;
-        }
-        return n;
-    }
-
-private:
-#if defined(TINTORA_HAVE_AVX2_PATH)
-    // The same with 32 positions a block, on machines that have AVX2. Written without lambdas:
-    // they would not inherit the instruction set.
-    template <class Accept>
-    __attribute__((target("avx2"))) int32_t RunAvx2(const uint8_t* d, int32_t a, int32_t b,
-                                                    Accept& accept) const {
-        const uint8_t* tail = d + len_ - 1;
-        const __m256i f0 = _mm256_set1_epi8(static_cast<char>(e_.first[0]));
-        const __m256i f1 = _mm256_set1_epi8(static_cast<char>(e_.first[1]));
-        const __m256i l0 = _mm256_set1_epi8(static_cast<char>(e_.last[0]));
-        const __m256i l1 = _mm256_set1_epi8(static_cast<char>(e_.last[1]));
-        int32_t i = a;
-        for (;;) {
-            const int32_t done = i;  // positions before it are done
-            int32_t at = i;
-            if (i + 31 <= b) {
-                i += 32;
-            } else if (i <= b) {
-                // The last block ends at b and overlaps positions already done; those are masked.
-                at = b - 31;
-                i = b + 1;
-            } else {
-                return -1;
-            }
-            const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + at));
-            const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tail + at));
-            const __m256i hit =
-                _mm256_and_si256(_mm256_or_si256(_mm256_cmpeq_epi8(x, f0), _mm256_cmpeq_epi8(x, f1)),
-                                 _mm256_or_si256(_mm256_cmpeq_epi8(y, l0), _mm256_cmpeq_epi8(y, l1)));
-            uint32_t mask = static_cast<uint32_t>(_mm256_movemask_epi8(hit));
-            if (at < done) mask &= ~((1u << (done - at)) - 1u);
-            while (mask) {
-                const int32_t k = at + __builtin_ctz(mask);
-                if (accept(k)) return k;
-                mask &= mask - 1;
-            }
-        }
-    }
-
-    // The starts among 32 whose first byte (at x) and last byte (at y) fit, one bit each.
-    __attribute__((target("avx2"), always_inline)) static inline uint32_t Hits32(const uint8_t* x, const uint8_t* y,
-                                                                                  __m256i f0, __m256i f1, __m256i l0,
-                                                                                  __m256i l1) {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(y));
-        const __m256i hit = _mm256_and_si256(_mm256_or_si256(_mm256_cmpeq_epi8(a, f0), _mm256_cmpeq_epi8(a, f1)),
-                                             _mm256_or_si256(_mm256_cmpeq_epi8(b, l0), _mm256_cmpeq_epi8(b, l1)));
-        return static_cast<uint32_t>(_mm256_movemask_epi8(hit));
-    }
-
-    __attribute__((target("avx2"))) int QuickRowsAvx2(const TTextChunk* rows, int n, int32_t last,
-                                                      const bool* mayRunOn) const {
-        const __m256i f0 = _mm256_set1_epi8(static_cast<char>(e_.first[0]));
-        const __m256i f1 = _mm256_set1_epi8(static_cast<char>(e_.first[1]));
-        const __m256i l0 = _mm256_set1_epi8(static_cast<char>(e_.last[0]));
-        const __m256i l1 = _mm256_set1_epi8(static_cast<char>(e_.last[1]));
-        for (int k = 0; k < n; ++k) {
-            const uint8_t* d = rows[k].data;
-            const int32_t length = rows[k].length;
-            if (rows[k].start + length - len_ > last || mayRunOn[d[length - 1]]) return k;
-            const int32_t b = length - len_;  // the last start inside the row
-#if !defined(TINTORA_EXACT_LOADS)
-            // Most rows are short: the first 64 starts are tested in two blocks whatever the row's
-            // length, so that no branch depends on it. The loads may reach past the row's end
-            // (the bits of those starts are cleared), but only when the farthest byte read lies
-            // in the same memory page as the row's last one, which can never fault; a row at
-            // the end of a page takes the exact path below.
-            const auto lastByte = reinterpret_cast<uintptr_t>(d + length - 1);
-            const auto farByte = reinterpret_cast<uintptr_t>(d + len_ + 62);
-            if (b >= 63 || (lastByte >> 12) == (farByte >> 12)) {
-#define TINTORA_HITS32(at) uint64_t{Hits32(d + (at), d + (at) + len_ - 1, f0, f1, l0, l1)}
-                const int32_t width = std::clamp<int32_t>(b + 1, 0, 63);
-                const uint64_t keep = b >= 63 ? ~uint64_t{0} : (uint64_t{1} << width) - 1;
-                if ((TINTORA_HITS32(0) | TINTORA_HITS32(32) << 32) & keep) return k;
-                if (b < 64) continue;
-                for (int32_t at = 64;; at += 32) {
-                    if (at > b - 31) at = b - 31;
-                    if (TINTORA_HITS32(at)) return k;
-                    if (at == b - 31) break;
-                }
-                continue;
-            }
-#undef TINTORA_HITS32
-#endif
-            if (b >= 15 && b < 31) {
-                // Two blocks of 16 starts, overlapping: a short row needs no loop.
-                const __m128i g0 = _mm256_castsi256_si128(f0), g1 = _mm256_castsi256_si128(f1);
-                const __m128i m0 = _mm256_castsi256_si128(l0), m1 = _mm256_castsi256_si128(l1);
-                auto hits = [&](int32_t at) {
-                    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + at));
-                    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + at + len_ - 1));
-                    return _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(x, g0), _mm_cmpeq_epi8(x, g1)),
-                                         _mm_or_si128(_mm_cmpeq_epi8(y, m0), _mm_cmpeq_epi8(y, m1)));
-                };
-                if (_mm_movemask_epi8(_mm_or_si128(hits(0), hits(b - 15)))) return k;
-                continue;
-            }
-            if (b < 31) {
-                // Too short for a block: the bytes after the row are not ours to read.
-                for (int32_t i = 0; i <= b; ++i) {
-                    const uint8_t c = d[i], t = d[i + len_ - 1];
-                    if ((c == e_.first[0] || c == e_.first[1]) && (t == e_.last[0] || t == e_.last[1])) return k;
-                }
-                continue;
-            }
-            // Blocks of 32 starts; the last one ends at b and may overlap the one before, which
-            // does no harm here: any hit sends the row to the closer look.
-            for (int32_t at = 0;; at += 32) {
-                if (at > b - 31) at = b - 31;
-                const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + at));
-                const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + at + len_ - 1));
-                const __m256i hit =
-                    _mm256_and_si256(_mm256_or_si256(_mm256_cmpeq_epi8(x, f0), _mm256_cmpeq_epi8(x, f1)),
-                                     _mm256_or_si256(_mm256_cmpeq_epi8(y, l0), _mm256_cmpeq_epi8(y, l1)));
-                if (!_mm256_testz_si256(hit, hit)) return k;
-                if (at == b - 31) break;
-            }
-        }
-        return n;
-    }
-#endif
-
-    TEdgeBytes e_;
-    int32_t len_;
-    bool avx2_ = false;
-#if defined(__SSE2__)
-    __m128i f0_, f1_, l0_, l1_;
-#endif
-};
-
 // The forward search through the text's chunks (the whole text, or one row after another):
 // inside a chunk the filter finds the candidates; a match may also run from one chunk into
 // the next (a pattern with a line break, a line cut into rows), which is checked through the
@@ -436,13 +194,15 @@ int32_t ForwardInChunks(const Scan& scan, TTextReader& reader, int32_t pos, int3
         stoppedAt = pos;
         return -2;
     }
-    const TEdgeFilter filter(edges, len);
     // The mapped bytes of the pattern: a chunk whose last byte is none of them (a row ending in
     // a line break, for a pattern without one) has no match running on into the next chunk.
     bool inPattern[256] = {};
     for (int32_t k = 0; k < len; ++k) inPattern[scan.pat[k]] = true;
     bool mayRunOn[256];
     for (int c = 0; c < 256; ++c) mayRunOn[c] = inPattern[scan.map[c]];
+    const TEdgeFilter filter(edges, len, last, mayRunOn);
+    // Whether the source passes over quiet rows itself; until it says it does not.
+    bool sourceSkips = true;
     auto readerGet = [&reader](int32_t k) { return reader.At(k); };
     // The chunks that follow, fetched many at a time.
     constexpr int kBatch = 128;
@@ -477,6 +237,19 @@ int32_t ForwardInChunks(const Scan& scan, TTextReader& reader, int32_t pos, int3
             if (rest && scan.Verify(readerGet, pos)) return pos;
         }
         if (pos > last) break;
+        if (sourceSkips) {
+            // The rows without a candidate are passed over inside the source; the row it stops
+            // at is searched as any chunk.
+            TTextChunk stop;
+            const int skipped = reader.SkipQuietChunks(chunk, filter, stop);
+            if (skipped == 0) return -1;
+            if (skipped == 1) {
+                chunk = stop;
+                pos = stop.start;
+                continue;
+            }
+            sourceSkips = false;
+        }
         if (batchNext == batchCount) {
             batchCount = reader.ChunksAfter(chunk, batch, kBatch);
             batchNext = 0;
@@ -488,7 +261,7 @@ int32_t ForwardInChunks(const Scan& scan, TTextReader& reader, int32_t pos, int3
         // Rows without a candidate are passed over; the row the quick pass stops at is
         // searched as any chunk. The quick pass only sees whole rows from their start.
         if (pos == batch[batchNext].start) {
-            batchNext += filter.QuickRows(batch + batchNext, batchCount - batchNext, last, mayRunOn);
+            batchNext += filter.QuickRows(batch + batchNext, batchCount - batchNext);
             if (batchNext == batchCount) {
                 chunk = batch[batchCount - 1];
                 pos = chunk.start + chunk.length;
@@ -499,6 +272,43 @@ int32_t ForwardInChunks(const Scan& scan, TTextReader& reader, int32_t pos, int3
         chunk = batch[batchNext++];
     }
     return -1;
+}
+
+// The backward search through the text's rows: each row with a candidate is searched backward
+// from its end, and the rows before it without one are passed over inside the source. Returns
+// -2 when the source does not do that, with stoppedAt the position to scan on from without it.
+int32_t BackwardInChunks(const Scan& scan, TTextReader& reader, int32_t from, int32_t& stoppedAt) {
+    const int32_t len = scan.len;
+    const int32_t last = scan.length - len;
+    int32_t pos = std::min(from, last);
+    stoppedAt = pos;
+    if (pos < 0) return -1;
+    const TEdgeBytes edges = EdgeBytes(scan.map, scan.pat[0], scan.pat[len - 1]);
+    if (!edges.usable) return -2;
+    bool inPattern[256] = {};
+    for (int32_t k = 0; k < len; ++k) inPattern[scan.pat[k]] = true;
+    bool mayRunOn[256];
+    for (int c = 0; c < 256; ++c) mayRunOn[c] = inPattern[scan.map[c]];
+    const TEdgeFilter filter(edges, len, last, mayRunOn);
+    TTextChunk chunk = reader.ChunkAt(pos);
+    if (!chunk.data) return -2;
+    for (;;) {
+        const int32_t cs = chunk.start, ce = cs + chunk.length;
+        const uint8_t* d = chunk.data;
+        auto get = [d, cs, ce, &reader](int32_t k) { return k >= cs && k < ce ? d[k - cs] : reader.At(k); };
+        const int32_t r = scan.Backward(get, pos, cs);
+        if (r >= 0) return r;
+        if (cs == 0) return -1;
+        TTextChunk stop;
+        const int skipped = reader.SkipQuietChunksBefore(chunk, filter, stop);
+        if (skipped == 0) return -1;
+        if (skipped < 0) {
+            stoppedAt = cs - 1;
+            return -2;
+        }
+        chunk = stop;
+        pos = std::min(stop.start + stop.length - 1, last);
+    }
 }
 
 }  // namespace
@@ -562,7 +372,10 @@ int32_t TPlainSearch::Find(TCharSource& source, std::string_view text, int32_t f
             auto get = [data](int32_t i) { return data[i]; };
             return scan.Backward(get, from);
         }
-        return scan.Backward(readerGet, from);
+        int32_t stoppedAt = from;
+        const int32_t result = BackwardInChunks(scan, reader, from, stoppedAt);
+        if (result != -2) return result;
+        return scan.Backward(readerGet, stoppedAt);
     }
     from = std::max(from, 0);
     int32_t stoppedAt = from;

@@ -65,6 +65,23 @@ int TTextReader::ChunksAfter(const TTextChunk& chunk, TTextChunk* out, int max) 
     return n;
 }
 
+int TTextReader::SkipQuietChunks(const TTextChunk& chunk, const TEdgeFilter& filter, TTextChunk& stop) {
+    if (!chunks_) return -1;
+    const int32_t end = chunk.start + chunk.length;
+    const int r = chunks_->SkipQuietChunks(chunk, filter, stop);
+    if (r == 1) return Trusted(stop, stop.start) && stop.start >= end ? 1 : -1;
+    if (r == 0) return stop.start == length_ ? 0 : -1;
+    return -1;
+}
+
+int TTextReader::SkipQuietChunksBefore(const TTextChunk& chunk, const TEdgeFilter& filter, TTextChunk& stop) {
+    if (!chunks_) return -1;
+    const int r = chunks_->SkipQuietChunksBefore(chunk, filter, stop);
+    if (r == 1) return Trusted(stop, stop.start) && stop.start + stop.length <= chunk.start ? 1 : -1;
+    if (r == 0) return stop.start == 0 ? 0 : -1;
+    return -1;
+}
+
 TTextChunk TTextReader::RawChunkAt(int32_t pos) {
     if (chunks_) return chunks_->ChunkAt(pos);
     // A source's window is the same thing as a chunk: text in memory around pos.

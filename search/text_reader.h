@@ -33,6 +33,13 @@ public:
     // Up to max chunks that follow `chunk` one after another, checked the same way; returns
     // how many.
     int ChunksAfter(const TTextChunk& chunk, TTextChunk* out, int max);
+    // The provider's pass over quiet chunks (TChunkProvider::SkipQuietChunks), its result
+    // checked: a stop chunk must lie inside the text after `chunk`, and the end must be the
+    // text's end; -1 otherwise, as for a source that does not do it.
+    int SkipQuietChunks(const TTextChunk& chunk, const TEdgeFilter& filter, TTextChunk& stop);
+    // The same towards the start: a stop chunk must end at or before `chunk`'s start, and the
+    // end of the pass must be the start of the text.
+    int SkipQuietChunksBefore(const TTextChunk& chunk, const TEdgeFilter& filter, TTextChunk& stop);
 
 private:
     uint8_t Fetch(int32_t pos);

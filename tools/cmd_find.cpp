@@ -21,7 +21,7 @@ int Run(const std::vector<std::string>& argsIn) {
     bool hasFrom = TakeOption(args, "--from", fromText);
     if (args.size() != 2) throw UsageError("find needs a text and an input file");
     long from = hasFrom ? ParseNumber(fromText) : -1;
-    std::string text = LoadText(args[1]);
+    const TLoadedText text = LoadText(args[1]);
     if (!hasFrom) from = backward ? static_cast<long>(text.size()) : 0;
     from = std::min<long>(from, static_cast<long>(text.size()));
 

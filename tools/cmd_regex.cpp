@@ -21,7 +21,7 @@ int Run(const std::vector<std::string>& argsIn) {
     bool hasFrom = TakeOption(args, "--from", fromText);
     if (args.size() != 2) throw UsageError("regex needs a pattern and an input file");
     long from = hasFrom ? ParseNumber(fromText) : -1;
-    std::string text = LoadText(args[1]);
+    const TLoadedText text = LoadText(args[1]);
     TSpanCharSource source(text);
     if (!hasFrom) from = backward ? static_cast<long>(text.size()) : 0;
 

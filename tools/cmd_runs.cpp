@@ -2,6 +2,7 @@
 // the readable form the language reference files are kept in.
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/char_source.h"
@@ -25,7 +26,7 @@ std::string ElementName(const TSM_Settings& s, int token) {
     return "style " + std::to_string(style);
 }
 
-std::string Quoted(const std::string& text) {
+std::string Quoted(std::string_view text) {
     std::string out = "\"";
     char buf[8];
     for (unsigned char c : text) {
@@ -55,7 +56,8 @@ int RunCommand(const std::vector<std::string>& argsIn) {
     if (args.size() != 1) throw UsageError("runs needs one input file");
     TTintEditParser parser("Parser");
     LoadParser(choice, args[0], parser);
-    std::string text = LoadText(args[0]);
+    const TLoadedText loaded = LoadText(args[0]);
+    const std::string_view text = loaded;
 
     // Tokens as the scan gives them. Blanks and line ends in the default style are left out,
     // and default text is kept in runs between them, so that the listing shows what is

@@ -1,6 +1,7 @@
 // tintora-tool tokens: the token runs a parser gives a text, one "OFFSET LENGTH TOKEN" line each.
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/char_source.h"
@@ -24,7 +25,8 @@ int Run(const std::vector<std::string>& argsIn) {
     LoadParser(choice, args[0], parser);
 
     // The text as the control would hold it.
-    std::string text = LoadText(args[0]);
+    const TLoadedText loaded = LoadText(args[0]);
+    const std::string_view text = loaded;
 
     TBufferCharSource source(text);
     parser.ResetState(0);

@@ -111,6 +111,34 @@ TEST_F(SearchToolTest, Find) {
     EXPECT_EQ(Run({"find", "--from", "x", "a", in}).status, 2);
 }
 
+// A text of several read pieces (1 MB each), with a CR LF split by the first piece's end: the file
+// and the same bytes on standard input give the same characters and offsets.
+TEST_F(SearchToolTest, StandardInputAndPiecesLoadAsTheFile) {
+    std::string bytes(1048575, 'a');
+    for (size_t i = 60; i < bytes.size(); i += 61) bytes[i] = '\n';
+    bytes += "\r\n";  // the CR ends the first piece
+    bytes += std::string(1500000, 'b') + "\r\nneedle\x01\n";
+    const std::string in = WriteInput(bytes);
+    // Every LF before the split stands alone; the CR LF is one character.
+    const int32_t needle = 1048575 + 1 + 1500000 + 1;
+    const std::string found = "match " + std::to_string(needle) + "\n";
+    const std::string stdinWord = " - < " + Quote(in);
+    for (const std::string& source : {" " + Quote(in), stdinWord}) {
+        SCOPED_TRACE(source == stdinWord ? "standard input" : "file");
+        ASSERT_EQ(TToolTest::Run("find needle" + source), 0) << err_;
+        EXPECT_EQ(out_, found);
+        ASSERT_EQ(TToolTest::Run("find --backward " + Quote("b\rn") + source), 0) << err_;
+        EXPECT_EQ(out_, "match " + std::to_string(needle - 2) + "\n");
+        ASSERT_EQ(TToolTest::Run("regex " + Quote("e.$") + source), 0) << err_;
+        EXPECT_EQ(out_.substr(0, out_.find('\n')),
+                  "match " + std::to_string(needle + 5) + " " + std::to_string(needle + 7));
+        ASSERT_EQ(TToolTest::Run("stats" + source), 0) << err_;
+        // 17189 rows end in an LF, one in the CR LF; the line of b's is cut into 733 rows.
+        EXPECT_EQ(out_.substr(0, out_.find("lines")),
+                  "rows " + std::to_string(17189 + 1 + 733 + 1) + "\ncharacters " + std::to_string(needle + 8) + "\n");
+    }
+}
+
 // --from N stands for an empty selection at N: upward from the very start and downward from the
 // very end there is nothing to search, whatever the pattern would match there.
 TEST_F(SearchToolTest, FromTheEdgesOfTheTextFindsNothing) {
