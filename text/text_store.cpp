@@ -816,10 +816,9 @@ void TTextStore::SetStyles(TLineNode* row, const uint8_t* styles) {
 
 void TTextStore::InvalidateStyles() {
     for (TRowChunk* c : order_)
-        for (int32_t i = 0; i < c->count; ++i) {
-            TLineNode& r = c->rows[i];
-            if (r.state & kStyled) SetStyles(&r, nullptr);
-            r.flags |= kRowRescan | kRowRepaint;
+        for (TLineNode *r = c->rows, *end = c->rows + c->count; r != end; ++r) {
+            if (r->state & kStyled) [[unlikely]] SetStyles(r, nullptr);
+            r->flags |= kRowRescan | kRowRepaint;
         }
     for (TLoadBlock& b : blocks_) {
         std::free(b.shadow);
