@@ -165,6 +165,9 @@ public:
     // How rows are cut: in UTF-8 mode no row ends inside a sequence. Rows already cut stay
     // as they are; re-laying them out is the view's business.
     TTextEncoding Encoding() const { return encoding_; }
+    // True when the text is known to hold no byte from 128 up: a load saw none and nothing
+    // changed the text since (false tells nothing).
+    bool KnownAscii() const { return knownAscii_; }
     void SetEncoding(TTextEncoding encoding) { encoding_ = encoding; }
 
     // --- loading and saving in the store's own formats
@@ -306,6 +309,7 @@ private:
         int32_t chunkChars = 0;
         int32_t chunkLines = 0;
         int64_t chars = 0;  // loaded so far
+        uint64_t high = 0;  // bits of the bytes from 128 up seen so far
     };
     void LoadBytes(const char* in, size_t size, TLoadState& st);
     size_t LoadRowsFast(const char* in, size_t i, size_t size, TLoadState& st);
@@ -363,6 +367,7 @@ private:
     std::vector<void*> slabs_;
     size_t slabBytes_ = 0;
     size_t ownTexts_ = 0;  // rows with a text buffer of their own
+    bool knownAscii_ = true;
     std::vector<TRowChunk*> freeChunks_;
     std::unordered_map<const TLineNode*, TRowExtra> extras_;
 

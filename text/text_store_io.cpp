@@ -86,14 +86,16 @@ constexpr size_t kReadBlock = 1u << 20;      // bytes read from the stream at a 
 
 // Copies the leading bytes of src[0, n) that load as they are (every byte from 32 up) to dst
 // and returns their number. Whole 16-byte pieces are stored before they are checked, so dst
-// may receive bytes past that number, never past n.
-inline size_t CopyOrdinaryRun(char* dst, const char* src, size_t n) {
+// may receive bytes past that number, never past n. Any byte from 128 up that it passes sets
+// bits in `high` (bytes it looked at beyond the run may too).
+inline size_t CopyOrdinaryRun(char* dst, const char* src, size_t n, uint64_t& high) {
     size_t i = 0;
 #if defined(__SSE2__)
     const __m128i top = _mm_set1_epi8(31);
     for (; i + 16 <= n; i += 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), x);
+        high |= static_cast<unsigned>(_mm_movemask_epi8(x));
         // max(x, 31) == 31 exactly for the bytes below 32
         const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(x, top), top)));
         if (mask) return i + static_cast<size_t>(std::countr_zero(mask));
@@ -103,9 +105,13 @@ inline size_t CopyOrdinaryRun(char* dst, const char* src, size_t n) {
         uint64_t w;
         std::memcpy(&w, src + i, 8);
         if ((w - 0x2020202020202020ull) & ~w & 0x8080808080808080ull) break;
+        high |= w & 0x8080808080808080ull;
         std::memcpy(dst + i, &w, 8);
     }
-    for (; i < n && static_cast<uint8_t>(src[i]) >= 32; ++i) dst[i] = src[i];
+    for (; i < n && static_cast<uint8_t>(src[i]) >= 32; ++i) {
+        high |= static_cast<uint8_t>(src[i]) & 0x80u;
+        dst[i] = src[i];
+    }
     return i;
 }
 
@@ -225,6 +231,7 @@ size_t TTextStore::LoadRowsFast(const char* in, size_t i, size_t size, TLoadStat
     int64_t chars = st.chars;
     bool continuation = st.continuation;
     uint8_t pending = st.pending;
+    uint64_t high = 0;
     const auto block = static_cast<uint8_t>(blocks_.size());
     while (slot != slotEnd && blockEnd - pos >= kMaxRowLength && chars <= INT32_MAX - 1 - kMaxRowLength) {
         if (pending) {
@@ -240,7 +247,8 @@ size_t TTextStore::LoadRowsFast(const char* in, size_t i, size_t size, TLoadStat
         bool tab = false;
         uint8_t end = 0;
         while (length < kMaxRowLength) {
-            length += static_cast<int32_t>(CopyOrdinaryRun(pos + length, src + length, static_cast<size_t>(kMaxRowLength - length)));
+            length += static_cast<int32_t>(
+                CopyOrdinaryRun(pos + length, src + length, static_cast<size_t>(kMaxRowLength - length), high));
             if (length == kMaxRowLength) break;
             const uint8_t c = static_cast<uint8_t>(src[length]);
             if (c == 10 || c == 13) {
@@ -275,6 +283,7 @@ size_t TTextStore::LoadRowsFast(const char* in, size_t i, size_t size, TLoadStat
     st.chars = chars;
     st.continuation = continuation;
     st.pending = pending;
+    st.high |= high;
     longestRow_ = longest;
     return i;
 }
@@ -299,7 +308,7 @@ void TTextStore::LoadBytes(const char* in, size_t size, TLoadState& st) {
         }
         if (!st.text) StartLoadedRow(st);
         const size_t room = static_cast<size_t>(kMaxRowLength - st.length);
-        const size_t run = CopyOrdinaryRun(st.text + st.length, in + i, std::min(room, size - i));
+        const size_t run = CopyOrdinaryRun(st.text + st.length, in + i, std::min(room, size - i), st.high);
         st.length += static_cast<int32_t>(run);
         i += run;
         if (st.length == kMaxRowLength) {
@@ -348,6 +357,7 @@ void TTextStore::LoadFromStream(TStream& stream) {
         }
         if (st.text && st.length > 0) FinishLoadedRow(st);
         SettleLoadChunk(st);
+        knownAscii_ = st.high == 0;
     } catch (const std::bad_alloc&) {
         // Never leave half a text behind that could be saved over the file.
         Clear();

@@ -3,10 +3,12 @@
 // and export of the characters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "base/stream.h"
+#include "control/encoding_detection.h"
 #include "control/export_writer.h"
 #include "platform/recording_surface.h"
 #include "tests/control/control_fixture.h"
@@ -244,6 +246,46 @@ TEST_F(Utf8ControlTest, ExportWritesCharacters) {
     edit.SaveToStream(rtf);
     const std::string doc(rtf.Data().begin(), rtf.Data().end());
     EXPECT_NE(doc.find("\\u220?\\u-10179?\\u-8704?<\\u-3?"), std::string::npos) << doc;
+}
+
+
+// The encoding chosen for a loaded text, over texts long enough to be read in several runs of
+// rows, with the sequence that decides far from the start, and after edits.
+TEST(StoredEncoding, TheRuleOverLoadedAndEditedTexts) {
+    const std::string ascii(3 << 20, 'a');
+    const std::string lines = [] {
+        std::string s;
+        while (s.size() < (3u << 20)) s += "int x = 1;\n";
+        return s;
+    }();
+    struct Case {
+        const char* name;
+        std::string bytes;
+        TTextEncoding want;
+    } cases[] = {
+        {"ASCII lines", lines, TTextEncoding::Windows1252},
+        {"a sequence after 3 MB of lines", lines + kEuro, TTextEncoding::Utf8},
+        {"a sequence inside one long line", ascii + kEuro + ascii, TTextEncoding::Utf8},
+        {"a stray byte after a sequence", lines + kEuro + lines + "\xE9", TTextEncoding::Windows1252},
+        {"a byte order mark", "\xEF\xBB\xBF" "abc", TTextEncoding::Utf8},
+        {"control characters", "a\x01\tb\r\n", TTextEncoding::Windows1252},
+    };
+    for (const Case& c : cases) {
+        TTextStore store;
+        TMemoryStream in(c.bytes.data(), c.bytes.size());
+        store.LoadFromStream(in);
+        const bool ascii = std::none_of(c.bytes.begin(), c.bytes.end(), [](char b) { return (b & 0x80) != 0; });
+        EXPECT_EQ(store.KnownAscii(), ascii) << c.name;
+        EXPECT_EQ(DetectStoredEncoding(store), c.want) << c.name;
+    }
+    // An edit puts the text beyond what the load knew: the rows are read again.
+    TTextStore store;
+    TMemoryStream in(lines.data(), lines.size());
+    store.LoadFromStream(in);
+    ASSERT_TRUE(store.KnownAscii());
+    store.Insert(store.CharCount() / 2, kEuro);
+    EXPECT_FALSE(store.KnownAscii());
+    EXPECT_EQ(DetectStoredEncoding(store), TTextEncoding::Utf8);
 }
 
 }  // namespace
