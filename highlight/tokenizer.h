@@ -135,6 +135,22 @@ private:
     // start is the source's position, which the caller knows already.
     template <class Source>
     int ScanOne(Source& source, int32_t start, int32_t& length);
+    // The keyword tables and the entry in force, without touching the scan state; false for a
+    // one-character token 0 that changes nothing.
+    template <class Source>
+    bool Recognise(Source& source, int32_t start, int32_t& length, int& token, bool& extra);
+    // What a read inside the window found: a one-character token 0 that changes nothing, a
+    // token, or nothing yet because it needs what lies past the window (for GroupsIn, Lone
+    // stands for no match).
+    enum class TInWindow { Lone, Token, Overran };
+    TInWindow RecogniseInWindow(TCharSource& source, const uint8_t* base, const uint8_t* p, const uint8_t* limit,
+                                int32_t windowStart, const uint8_t*& end, int32_t& length, int& token, bool& extra);
+    TInWindow GroupsIn(const TTokenElement& body, const TEndElement& end, bool checkEnd, const uint8_t*& q,
+                       const uint8_t* limit) const;
+    TInWindow RunInWindow(TCharSource& source, const uint8_t* base, const uint8_t* p, const uint8_t* limit,
+                          int32_t windowStart, int32_t stop, uint8_t* out, int32_t outStart, TTokenExtent& last);
+    // Effects and the one-token context for a token read outside a context; may demote it.
+    int Conclude(int token, bool extra, int32_t start, int32_t& end, int32_t& length);
     template <class Source>
     void ScanRunIn(Source& source, int32_t stop, uint8_t* out, int32_t outStart, TTokenExtent& last);
     template <class Source>
