@@ -347,11 +347,7 @@ int TTokenizer::Scan(Source& source, int32_t& length) {
             bool extra = false;
             const TInWindow found = RecogniseInWindow(text, base, cur, limit, windowStart, end, length, token, extra);
             if (found != TInWindow::Overran) {
-                if (found == TInWindow::Token) {
-                    int32_t endPos = windowStart + static_cast<int32_t>(end - base);
-                    token = Conclude(token, extra, windowStart + static_cast<int32_t>(cur - base), endPos, length);
-                    end = base + (endPos - windowStart);
-                }
+                if (found == TInWindow::Token) token = Conclude(token, extra, base, windowStart, cur, end, length);
                 text.SetCursorInWindow(end);
                 return token;
             }
@@ -552,15 +548,16 @@ bool GroupsShape(const TTokenElement& body, const TEndElement& end) {
     return TInWindow::Token;
 }
 
-[[gnu::always_inline]] inline int TTokenizer::Conclude(int token, bool extra, int32_t start, int32_t& end,
+[[gnu::always_inline]] inline int TTokenizer::Conclude(int token, bool extra, const uint8_t* base,
+                                                      int32_t windowStart, const uint8_t* p, const uint8_t*& end,
                                                       int32_t& length) {
-    // The effects part of ScanOne for a token read outside a context. The states saved at its
-    // start are read back only when a context it opens ends, and only a token with an effect
-    // (its own, or token 0's when it is demoted) can open one.
+    // The effects part of ScanOne for a token read inside the window outside a context. The
+    // states saved at its start are read back only when a context it opens ends, and only a
+    // token with an effect (its own, or token 0's when it is demoted) can open one.
     const TStateEffect* effect = effects_[token].get();
     if (effect || effects_[0]) savedStates_ = active_;
-    if ((effect && !extra && !StateSetsMeet(active_, effect->ValidIn)) || end <= start) {
-        end = start + 1;
+    if ((effect && !extra && !StateSetsMeet(active_, effect->ValidIn)) || end <= p) {
+        end = p + 1;
         length = 1;
         token = 0;
     } else if (effect && !(effect->KeepStates && effect->StackOps == 0)) {
@@ -568,7 +565,7 @@ bool GroupsShape(const TTokenElement& body, const TEndElement& end) {
     }
     const TStateEffect* current = effects_[token].get();
     const bool oneShot = current && current->OneShot;
-    if (oneShot) contextEnd_ = end;
+    if (oneShot) contextEnd_ = windowStart + static_cast<int32_t>(end - base);
     inContext_ = oneShot;
     lookaheadHold_ = oneShot;
     return token;
@@ -653,9 +650,12 @@ TTokenizer::TInWindow TTokenizer::RunInWindow(TCharSource& source, const uint8_t
                                               const uint8_t* limit, int32_t windowStart, int32_t stop, uint8_t* out,
                                               int32_t outStart, TTokenExtent& last) {
     // ScanRunIn's loop for the tokens that lie inside one window, in one function so that the
-    // pointers stay in registers. Token: the run is done. Lone: the window is used up and the
-    // next one may go on. Overran: the token at the source position needs the source.
+    // pointers stay in registers; positions are counted only for the last token. Token: the run
+    // is done. Lone: the window is used up and the next one may go on. Overran: the token at
+    // the source position needs the source.
     uint8_t* const outBase = out + (windowStart - outStart);
+    // Where stop lies from the window's base; it may lie past the window.
+    const int64_t stopAt = static_cast<int64_t>(stop) - windowStart;
     for (;;) {
         if (p >= limit) {
             source.SetCursorInWindow(p);
@@ -670,15 +670,10 @@ TTokenizer::TInWindow TTokenizer::RunInWindow(TCharSource& source, const uint8_t
             source.SetCursorInWindow(p);
             return TInWindow::Overran;
         }
-        const int32_t startPos = windowStart + static_cast<int32_t>(p - base);
-        int32_t endPos = windowStart + static_cast<int32_t>(end - base);
-        if (found == TInWindow::Token) {
-            token = Conclude(token, extra, startPos, endPos, length);
-            end = base + (endPos - windowStart);
-        }
-        if (endPos >= stop || inContext_) {
+        if (found == TInWindow::Token) token = Conclude(token, extra, base, windowStart, p, end, length);
+        if (end - base >= stopAt || inContext_) {
             source.SetCursorInWindow(end);
-            last = {token, startPos, endPos};
+            last = {token, windowStart + static_cast<int32_t>(p - base), windowStart + static_cast<int32_t>(end - base)};
             return TInWindow::Token;
         }
         uint8_t* to = outBase + (p - base);

@@ -150,7 +150,8 @@ private:
     TInWindow RunInWindow(TCharSource& source, const uint8_t* base, const uint8_t* p, const uint8_t* limit,
                           int32_t windowStart, int32_t stop, uint8_t* out, int32_t outStart, TTokenExtent& last);
     // Effects and the one-token context for a token read outside a context; may demote it.
-    int Conclude(int token, bool extra, int32_t start, int32_t& end, int32_t& length);
+    int Conclude(int token, bool extra, const uint8_t* base, int32_t windowStart, const uint8_t* p,
+                 const uint8_t*& end, int32_t& length);
     template <class Source>
     void ScanRunIn(Source& source, int32_t stop, uint8_t* out, int32_t outStart, TTokenExtent& last);
     template <class Source>
