@@ -77,7 +77,7 @@ const TKeywordEntry* TKeywords::MatchBackward(TCharSource& source, bool caseSens
         if (!caseSensitive) ch = KeywordLower(ch);
         const TKeywordNode* node = firstCharIndex_[ch];
         int32_t matched = 0;
-        while (node && node->Char == ch && StateSetsMeet(node->StateUnion, activeStates_)) {
+        while (node && node->Char == ch && activeStates_.Meets(node->StateUnion)) {
             ++matched;
             // The character before the word plays the part of the one after it; before the text
             // start there is none, and 0 stands in, as at the end of a forward match.

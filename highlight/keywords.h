@@ -69,6 +69,28 @@ inline bool StateSetsMeet(const TStateSet& a, const TStateSet& b) {
             (StateSetWord(a, 2) & StateSetWord(b, 2)) | (StateSetWord(a, 3) & StateSetWord(b, 3))) != 0;
 }
 
+// A set that many others are tested against, as the active states are at every token. The
+// states of most languages all lie below 64: one word then decides.
+class TStateProbe {
+public:
+    TStateProbe() { Set(TStateSet{0}); }
+    explicit TStateProbe(const TStateSet& set) { Set(set); }
+    void Set(const TStateSet& set) {
+        set_ = set;
+        low_ = StateSetWord(set, 0);
+        lowOnly_ = (StateSetWord(set, 1) | StateSetWord(set, 2) | StateSetWord(set, 3)) == 0;
+    }
+    const TStateSet& States() const { return set_; }
+    bool Meets(const TStateSet& other) const {
+        return lowOnly_ ? (StateSetWord(other, 0) & low_) != 0 : StateSetsMeet(other, set_);
+    }
+
+private:
+    TStateSet set_;
+    uint64_t low_ = 0;
+    bool lowOnly_ = true;
+};
+
 // ASCII-only case folding of keyword tables.
 inline uint8_t KeywordLower(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + 32) : c; }
 std::string KeywordLower(const std::string& s);
@@ -120,8 +142,8 @@ public:
     const TKeywordNode* Root() const { return root_; }
     const TKeywordNode* FirstCharIndex(uint8_t c) const { return firstCharIndex_[c]; }
     // The scan's current states; {0} until someone sets them.
-    const TStateSet& ActiveStates() const { return activeStates_; }
-    void SetActiveStates(const TStateSet& states) { activeStates_ = states; }
+    const TStateSet& ActiveStates() const { return activeStates_.States(); }
+    void SetActiveStates(const TStateSet& states) { activeStates_.Set(states); }
     bool Empty() const { return root_ == nullptr; }
     // False when no stored word valid in ActiveStates begins with c: a forward match from c is
     // then bound to fail.
@@ -129,7 +151,7 @@ public:
     // The first-level node for c when a word valid in ActiveStates may start with it; null otherwise.
     const TKeywordNode* StartNode(uint8_t c, bool caseSensitive) const {
         const TKeywordNode* node = firstCharIndex_[caseSensitive ? c : KeywordLower(c)];
-        return node && StateSetsMeet(node->StateUnion, activeStates_) ? node : nullptr;
+        return node && activeStates_.Meets(node->StateUnion) ? node : nullptr;
     }
 
     // Called with each entry's Data when entries are freed.
@@ -148,13 +170,13 @@ private:
     TSM_CharGroupManager groups_;
     TKeywordNode* root_ = nullptr;
     std::array<TKeywordNode*, 256> firstCharIndex_{};
-    TStateSet activeStates_{0};
+    TStateProbe activeStates_;
     std::deque<TKeywordNode> nodes_;
 };
 
 inline const TKeywordEntry* TKeywords::FirstFitting(const TKeywordNode* node, uint8_t next) const {
     for (const TKeywordEntry* e = node->Entries.get(); e; e = e->Next.get())
-        if ((!e->CheckStates || StateSetsMeet(e->StateSet, activeStates_)) &&
+        if ((!e->CheckStates || activeStates_.Meets(e->StateSet)) &&
             (e->FollowEmpty || e->Follow->Contains(next)))
             return e;
     return nullptr;
@@ -187,7 +209,7 @@ inline const TKeywordEntry* TKeywords::MatchIn(const TKeywordNode* node, const u
         const uint8_t ch = caseSensitive ? next : KeywordLower(next);
         node = node->FirstChild;
         while (node && node->Char < ch) node = node->NextSibling;
-        if (node && (node->Char != ch || (node->CheckStates && !StateSetsMeet(node->StateUnion, activeStates_))))
+        if (node && (node->Char != ch || (node->CheckStates && !activeStates_.Meets(node->StateUnion))))
             node = nullptr;
     }
     end = bestEnd;
@@ -216,7 +238,7 @@ const TKeywordEntry* TKeywords::MatchFrom(Source& source, const TKeywordNode* no
         const uint8_t ch = caseSensitive ? next : KeywordLower(next);
         node = node->FirstChild;
         while (node && node->Char < ch) node = node->NextSibling;
-        if (node && (node->Char != ch || (node->CheckStates && !StateSetsMeet(node->StateUnion, activeStates_))))
+        if (node && (node->Char != ch || (node->CheckStates && !activeStates_.Meets(node->StateUnion))))
             node = nullptr;
     }
     if (best) {

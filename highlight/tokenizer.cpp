@@ -28,6 +28,7 @@ void TTokenizer::ResetTables() {
     extraCaseSensitive_ = false;
     groupBits_.clear();
     groupsOwner_ = nullptr;
+    groupsCount_ = -1;
     ResetState(0);
 }
 
@@ -60,6 +61,7 @@ void TTokenizer::RemoveEffect(int token) {
 // ---- Scan state --------------------------------------------------------------------------------
 
 void TTokenizer::ActiveChanged() {
+    activeProbe_.Set(active_);
     dispatch_ = &defaultStart_;
     keywords_->SetActiveStates(active_);
     if (TKeywords* extra = ExtraTable()) extra->SetActiveStates(active_);
@@ -136,6 +138,7 @@ void TTokenizer::RebuildGroups() {
             if (g.Contains(static_cast<uint8_t>(c))) bits[c >> 6] |= uint64_t{1} << (c & 63);
         groupBits_.push_back(bits);
     }
+    groupsCount_ = groups.Count();
 }
 
 bool TTokenizer::CustomParse(int32_t handler, int& token, int32_t& length, TCharSource& source) {
@@ -155,6 +158,26 @@ int TTokenizer::NextToken(TCharSource& source, int32_t& length) {
     // Sources that keep their text in memory (a plain buffer, the control's rows) expose it as a
     // window, and the cursor reads it inline; others are called per character.
     if (!source.HasWindow()) return Scan(source, length);
+    if (!inContext_ && !lookaheadHold_) {
+        // Inside the row (or buffer) at hand the token is read through plain pointers; one that
+        // reaches past it, or calls out, is read through the source.
+        SyncGroups();
+        const uint8_t* base;
+        const uint8_t* cur;
+        const uint8_t* limit;
+        int32_t windowStart;
+        if (source.WindowHere(base, cur, limit, windowStart)) {
+            const uint8_t* end = cur;
+            int token = 0;
+            bool extra = false;
+            const TInWindow found = RecogniseInWindow(source, base, cur, limit, windowStart, end, length, token, extra);
+            if (found != TInWindow::Overran) {
+                if (found == TInWindow::Token) token = Conclude(token, extra, base, windowStart, cur, end, length);
+                source.SetCursorInWindow(end);
+                return token;
+            }
+        }
+    }
     TCharCursor cursor(source);
     return Scan(cursor, length);
 }
@@ -333,26 +356,6 @@ template <class Source>
 int TTokenizer::Scan(Source& source, int32_t& length) {
     if (lookaheadHold_ && !inContext_) return 0;
     SyncGroups();
-    if constexpr (std::is_same_v<Source, TCharCursor>) {
-        // Inside the row (or buffer) at hand the token is read through plain pointers; one that
-        // reaches past it, or calls out, is read through the source.
-        TCharSource& text = source;
-        const uint8_t* base;
-        const uint8_t* cur;
-        const uint8_t* limit;
-        int32_t windowStart;
-        if (!inContext_ && text.WindowHere(base, cur, limit, windowStart)) {
-            const uint8_t* end = cur;
-            int token = 0;
-            bool extra = false;
-            const TInWindow found = RecogniseInWindow(text, base, cur, limit, windowStart, end, length, token, extra);
-            if (found != TInWindow::Overran) {
-                if (found == TInWindow::Token) token = Conclude(token, extra, base, windowStart, cur, end, length);
-                text.SetCursorInWindow(end);
-                return token;
-            }
-        }
-    }
     return ScanOne(source, source.Position(), length);
 }
 
@@ -399,7 +402,7 @@ bool TTokenizer::Recognise(Source& source, const int32_t start, int32_t& length,
     // Then the first-character entry of the table in force.
     if (!stands) {
         const TStartEntry* entry = dispatch_->Entries[first].get();
-        if (entry && StateSetsMeet(entry->StateSet, active_)) RunEntry(*entry, source, start, length, token);
+        if (entry && activeProbe_.Meets(entry->StateSet)) RunEntry(*entry, source, start, length, token);
     }
     token &= 0xFF;
     return true;
@@ -494,7 +497,7 @@ bool GroupsShape(const TTokenElement& body, const TEndElement& end) {
     }
     if (!stands) {
         const TStartEntry* entry = dispatch_->Entries[first].get();
-        if (entry && StateSetsMeet(entry->StateSet, active_)) {
+        if (entry && activeProbe_.Meets(entry->StateSet)) {
             if (entry->Start.IsHandler) {
                 if (entry->Start.Handler == kStdIdentifier) {
                     // The commonest token of all, in a loop of its own.
@@ -529,6 +532,10 @@ bool GroupsShape(const TTokenElement& body, const TEndElement& end) {
                         q = p + 1;
                         break;
                 }
+            } else if (entry->Body.CheckEndFirst && !entry->End.IsHandler && entry->End.Count == 0) {
+                // An end of no characters that is tested first ends the token on its first
+                // character: the operators of most languages.
+                token = entry->Token;
             } else {
                 // Any other shape through the general steps, on the window.
                 TWindowSpan span(source, base, q, limit, windowStart);
@@ -556,7 +563,7 @@ bool GroupsShape(const TTokenElement& body, const TEndElement& end) {
     // token with an effect (its own, or token 0's when it is demoted) can open one.
     const TStateEffect* effect = effects_[token].get();
     if (effect || effects_[0]) savedStates_ = active_;
-    if ((effect && !extra && !StateSetsMeet(active_, effect->ValidIn)) || end <= p) {
+    if ((effect && !extra && !activeProbe_.Meets(effect->ValidIn)) || end <= p) {
         end = p + 1;
         length = 1;
         token = 0;

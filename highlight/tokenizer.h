@@ -176,8 +176,7 @@ private:
     // Brings the group bitmaps up to date; cheap when nothing changed, as it is once per token.
     void SyncGroups() {
         const TSM_CharGroupManager& groups = keywords_->Groups();
-        if (groupsOwner_ != &groups || groupsGeneration_ != groups.Generation() ||
-            groupBits_.size() != std::min<size_t>(static_cast<size_t>(groups.Count()), kMaxGroups))
+        if (groupsOwner_ != &groups || groupsGeneration_ != groups.Generation() || groupsCount_ != groups.Count())
             RebuildGroups();
     }
     void RebuildGroups();
@@ -204,6 +203,8 @@ private:
 
     // Scan state.
     TStateSet active_{0};
+    // active_ again, for the tests at every token; ActiveChanged keeps it in step.
+    TStateProbe activeProbe_;
     const TStartTable* dispatch_ = &defaultStart_;
     std::vector<TStateSet> stack_;
     TStateSet savedStates_;
@@ -215,6 +216,8 @@ private:
     std::vector<std::array<uint64_t, 4>> groupBits_;
     const TSM_CharGroupManager* groupsOwner_ = nullptr;
     uint32_t groupsGeneration_ = 0;
+    // The manager's count when the bitmaps were last brought up to date.
+    int32_t groupsCount_ = -1;
 };
 
 }  // namespace tintora
