@@ -74,7 +74,7 @@ public:
 
     // The window holding the current position, moved on first when the position stands at its
     // end; false when the source has none or the text has ended. For a reader with its own
-    // pointers (TWindowSpan), which hands its position back through SetCursorInWindow.
+    // pointers, which hands its position back through SetCursorInWindow.
     bool WindowHere(const uint8_t*& base, const uint8_t*& cur, const uint8_t*& limit, int32_t& start) {
         if (!base_ || (cur_ >= limit_ && !Underflow())) return false;
         base = base_;
@@ -153,22 +153,17 @@ private:
     TCharSource& source_;
 };
 
-// A scanner's own copy of a source's window, read through plain pointers that the compiler can
-// keep in registers. Inside the window it reads as the source does. Any step past either edge
-// gives what the end of the text gives (0, AtEnd), moves nowhere and marks the span overrun:
-// the scanner then drops what it found and reads the same characters through the source, which
-// crosses rows. Most tokens lie inside one row, so they never pay for a call or the source's
-// bookkeeping; every loop that stops at the end of the text stops at the edge as well.
+// A scanner's own copy of a source's window, for the general steps (the built-in recognisers,
+// less common element shapes) of a token read inside one row. Inside the window it reads as the
+// source does. Any step past either edge gives what the end of the text gives (0, AtEnd), moves
+// nowhere and marks the span overrun: the scanner then drops what it found and reads the same
+// characters through the source, which crosses rows. So the steps need no call and none of the
+// source's bookkeeping, and every loop that stops at the end of the text stops at the edge too.
 class TWindowSpan final {
 public:
-    explicit TWindowSpan(TCharSource& source) : source_(source) {
-        valid_ = source.WindowHere(base_, cur_, limit_, start_);
-    }
     // A window the caller took from source with WindowHere, standing at cur.
     TWindowSpan(TCharSource& source, const uint8_t* base, const uint8_t* cur, const uint8_t* limit, int32_t start)
-        : source_(source), base_(base), cur_(cur), limit_(limit), start_(start), valid_(true) {}
-    // False when the source offers no window here; the span must not be used then.
-    bool Valid() const { return valid_; }
+        : source_(source), base_(base), cur_(cur), limit_(limit), start_(start) {}
     bool Overran() const { return overran_; }
     // For steps the span cannot take at all (a call out to the application).
     void GiveUp() { overran_ = true; }
@@ -205,12 +200,8 @@ public:
             overran_ = true;
     }
     int32_t Length() { return source_.Length(); }
-    // Raw access for loops that test the edge themselves.
+    // Where the span stands; meaningful only while it never overran.
     const uint8_t* Cur() const { return cur_; }
-    const uint8_t* Limit() const { return limit_; }
-    void SetCur(const uint8_t* cur) { cur_ = cur; }
-    // Hands the position back to the source; only for a span that never overran.
-    void Commit() { source_.SetCursorInWindow(cur_); }
 
 private:
     TCharSource& source_;
@@ -218,7 +209,6 @@ private:
     const uint8_t* cur_ = nullptr;
     const uint8_t* limit_ = nullptr;
     int32_t start_ = 0;
-    bool valid_ = false;
     bool overran_ = false;
 };
 

@@ -170,7 +170,8 @@ int TTokenizer::NextToken(TCharSource& source, int32_t& length) {
             const uint8_t* end = cur;
             int token = 0;
             bool extra = false;
-            const TInWindow found = RecogniseInWindow(source, base, cur, limit, windowStart, end, length, token, extra);
+            const TInWindow found =
+                RecogniseInWindow(source, base, cur, limit, windowStart, ExtraWords(), end, length, token, extra);
             if (found != TInWindow::Overran) {
                 if (found == TInWindow::Token) token = Conclude(token, extra, base, windowStart, cur, end, length);
                 source.SetCursorInWindow(end);
@@ -447,7 +448,8 @@ bool GroupsShape(const TTokenElement& body, const TEndElement& end) {
 }
 
 [[gnu::always_inline]] inline TTokenizer::TInWindow TTokenizer::RecogniseInWindow(TCharSource& source, const uint8_t* base, const uint8_t* p,
-                                                    const uint8_t* limit, int32_t windowStart, const uint8_t*& end,
+                                                    const uint8_t* limit, int32_t windowStart,
+                                                    const TKeywords* extraWords, const uint8_t*& end,
                                                     int32_t& length, int& token, bool& extra) {
     // Recognise, for a token that starts inside the window, over plain pointers. Each step
     // mirrors the one there; a step that would read past the window answers Overran, and the
@@ -463,18 +465,14 @@ bool GroupsShape(const TTokenElement& body, const TEndElement& end) {
         keyword = keywords_->MatchIn(node, p, limit, caseSensitive, q, overran);
         if (overran) return TInWindow::Overran;
     } else if (!inContext_ && !dispatch_->Entries[first] && !effects_[0] && first != 0) {
-        const TKeywords* table = ExtraTable();
-        if (!table || table->Empty() || !table->MayStartWord(first, extraCaseSensitive_)) {
+        if (!extraWords || !extraWords->MayStartWord(first, extraCaseSensitive_)) {
             end = q;
             length = 1;
             return TInWindow::Lone;
         }
     }
     // The settings block's words are rare; the source reads them.
-    if (!keyword) {
-        const TKeywords* table = ExtraTable();
-        if (table && !table->Empty() && table->MayStartWord(first, extraCaseSensitive_)) return TInWindow::Overran;
-    }
+    if (!keyword && extraWords && extraWords->MayStartWord(first, extraCaseSensitive_)) return TInWindow::Overran;
     bool stands = false;
     if (keyword) {
         token = static_cast<uint8_t>(keyword->Data);
@@ -663,6 +661,8 @@ TTokenizer::TInWindow TTokenizer::RunInWindow(TCharSource& source, const uint8_t
     uint8_t* const outBase = out + (windowStart - outStart);
     // Where stop lies from the window's base; it may lie past the window.
     const int64_t stopAt = static_cast<int64_t>(stop) - windowStart;
+    // Nothing a run calls changes the word lists.
+    const TKeywords* const extraWords = ExtraWords();
     for (;;) {
         if (p >= limit) {
             source.SetCursorInWindow(p);
@@ -672,7 +672,8 @@ TTokenizer::TInWindow TTokenizer::RunInWindow(TCharSource& source, const uint8_t
         int32_t length = 0;
         int token = 0;
         bool extra = false;
-        const TInWindow found = RecogniseInWindow(source, base, p, limit, windowStart, end, length, token, extra);
+        const TInWindow found =
+            RecogniseInWindow(source, base, p, limit, windowStart, extraWords, end, length, token, extra);
         if (found == TInWindow::Overran) {
             source.SetCursorInWindow(p);
             return TInWindow::Overran;

@@ -143,8 +143,10 @@ private:
     // token, or nothing yet because it needs what lies past the window (for GroupsIn, Lone
     // stands for no match).
     enum class TInWindow { Lone, Token, Overran };
+    // extraWords: ExtraWords(), taken once by the caller.
     TInWindow RecogniseInWindow(TCharSource& source, const uint8_t* base, const uint8_t* p, const uint8_t* limit,
-                                int32_t windowStart, const uint8_t*& end, int32_t& length, int& token, bool& extra);
+                                int32_t windowStart, const TKeywords* extraWords, const uint8_t*& end,
+                                int32_t& length, int& token, bool& extra);
     TInWindow GroupsIn(const TTokenElement& body, const TEndElement& end, bool checkEnd, const uint8_t*& q,
                        const uint8_t* limit) const;
     TInWindow RunInWindow(TCharSource& source, const uint8_t* base, const uint8_t* p, const uint8_t* limit,
@@ -185,6 +187,11 @@ private:
     void Push();
     void Pop();
     TKeywords* ExtraTable() const { return wordLists_ ? wordLists_->ExtraKeywords() : nullptr; }
+    // The extra table when it holds any word; null otherwise.
+    const TKeywords* ExtraWords() const {
+        const TKeywords* table = ExtraTable();
+        return table && !table->Empty() ? table : nullptr;
+    }
 
     std::unique_ptr<TSyntaxKeywords> keywords_;
     std::array<std::unique_ptr<TTokenRecord>, 256> tokenRecords_;
