@@ -72,6 +72,20 @@ public:
         return true;
     }
 
+    // The window holding the current position, moved on first when the position stands at its
+    // end; false when the source has none or the text has ended. For a reader with its own
+    // pointers, which hands its position back through SetCursorInWindow.
+    bool WindowHere(const uint8_t*& base, const uint8_t*& cur, const uint8_t*& limit, int32_t& start) {
+        if (!base_ || (cur_ >= limit_ && !Underflow())) return false;
+        base = base_;
+        cur = cur_;
+        limit = limit_;
+        start = windowStart_;
+        return true;
+    }
+    // cur must lie in the window WindowHere reported, its end included.
+    void SetCursorInWindow(const uint8_t* cur) { cur_ = cur; }
+
 protected:
     TCharSource() = default;
     TCharSource(const TCharSource&) = default;
@@ -137,6 +151,65 @@ public:
 
 private:
     TCharSource& source_;
+};
+
+// A scanner's own copy of a source's window, for the general steps (the built-in recognisers,
+// less common element shapes) of a token read inside one row. Inside the window it reads as the
+// source does. Any step past either edge gives what the end of the text gives (0, AtEnd), moves
+// nowhere and marks the span overrun: the scanner then drops what it found and reads the same
+// characters through the source, which crosses rows. So the steps need no call and none of the
+// source's bookkeeping, and every loop that stops at the end of the text stops at the edge too.
+class TWindowSpan final {
+public:
+    // A window the caller took from source with WindowHere, standing at cur.
+    TWindowSpan(TCharSource& source, const uint8_t* base, const uint8_t* cur, const uint8_t* limit, int32_t start)
+        : source_(source), base_(base), cur_(cur), limit_(limit), start_(start) {}
+    bool Overran() const { return overran_; }
+    // For steps the span cannot take at all (a call out to the application).
+    void GiveUp() { overran_ = true; }
+
+    uint8_t Peek() {
+        if (cur_ < limit_) return *cur_;
+        overran_ = true;
+        return 0;
+    }
+    bool AtEnd() {
+        if (cur_ < limit_) return false;
+        overran_ = true;
+        return true;
+    }
+    void Next() {
+        if (cur_ < limit_)
+            ++cur_;
+        else
+            overran_ = true;
+    }
+    void Previous() {
+        if (cur_ > base_)
+            --cur_;
+        else
+            overran_ = true;
+    }
+    int32_t Position() const { return start_ + static_cast<int32_t>(cur_ - base_); }
+    void SetPosition(int32_t position) {
+        // Unsigned: one test for both edges, and no overflow for a wild position.
+        const uint32_t offset = static_cast<uint32_t>(position) - static_cast<uint32_t>(start_);
+        if (offset <= static_cast<uint32_t>(limit_ - base_))
+            cur_ = base_ + offset;
+        else
+            overran_ = true;
+    }
+    int32_t Length() { return source_.Length(); }
+    // Where the span stands; meaningful only while it never overran.
+    const uint8_t* Cur() const { return cur_; }
+
+private:
+    TCharSource& source_;
+    const uint8_t* base_ = nullptr;
+    const uint8_t* cur_ = nullptr;
+    const uint8_t* limit_ = nullptr;
+    int32_t start_ = 0;
+    bool overran_ = false;
 };
 
 }  // namespace tintora

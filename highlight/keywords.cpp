@@ -1,6 +1,8 @@
 // TKeywords: the keyword trie that recognises the longest fixed word valid in a set of states.
 #include "highlight/keywords.h"
 
+#include <vector>
+
 #include "base/format.h"
 
 namespace tintora {
@@ -22,6 +24,8 @@ void TKeywords::AddKeyword(const std::string& word, bool caseSensitive, intptr_t
     const std::string key = caseSensitive ? word : KeywordLower(word);
     TKeywordNode* parent = nullptr;
     TKeywordNode* node = nullptr;
+    std::vector<TKeywordNode*> path;
+    path.reserve(key.size());
     for (size_t i = 0; i < key.size(); ++i) {
         const uint8_t ch = static_cast<uint8_t>(key[i]);
         TKeywordNode** link = parent ? &parent->FirstChild : &root_;
@@ -35,7 +39,14 @@ void TKeywords::AddKeyword(const std::string& word, bool caseSensitive, intptr_t
         node = *link;
         node->StateUnion |= stateSet;
         if (i == 0 && !firstCharIndex_[ch]) firstCharIndex_[ch] = node;
+        path.push_back(node);
         parent = node;
+    }
+    // The unions along the path grew: which tests a match may skip below them changes too.
+    for (TKeywordNode* n : path) {
+        for (TKeywordNode* child = n->FirstChild; child; child = child->NextSibling)
+            child->CheckStates = !(child->StateUnion == n->StateUnion);
+        for (TKeywordEntry* e = n->Entries.get(); e; e = e->Next.get()) e->CheckStates = !(e->StateSet == n->StateUnion);
     }
     std::unique_ptr<TKeywordEntry>* tail = &node->Entries;
     for (; *tail; tail = &(*tail)->Next)
@@ -46,6 +57,7 @@ void TKeywords::AddKeyword(const std::string& word, bool caseSensitive, intptr_t
     entry->Data = data;
     entry->Follow = &groups_.Get(entry->FollowGroup);
     entry->FollowEmpty = entry->Follow->IsEmpty();
+    entry->CheckStates = !(entry->StateSet == node->StateUnion);
     *tail = std::move(entry);
 }
 
@@ -65,7 +77,7 @@ const TKeywordEntry* TKeywords::MatchBackward(TCharSource& source, bool caseSens
         if (!caseSensitive) ch = KeywordLower(ch);
         const TKeywordNode* node = firstCharIndex_[ch];
         int32_t matched = 0;
-        while (node && node->Char == ch && StateSetsMeet(node->StateUnion, activeStates_)) {
+        while (node && node->Char == ch && activeStates_.Meets(node->StateUnion)) {
             ++matched;
             // The character before the word plays the part of the one after it; before the text
             // start there is none, and 0 stands in, as at the end of a forward match.

@@ -2,6 +2,7 @@
 #include "highlight/tokenizer.h"
 
 #include <bit>
+#include <type_traits>
 #include <cstring>
 
 #include "highlight/token_handlers.h"
@@ -27,6 +28,7 @@ void TTokenizer::ResetTables() {
     extraCaseSensitive_ = false;
     groupBits_.clear();
     groupsOwner_ = nullptr;
+    groupsCount_ = -1;
     ResetState(0);
 }
 
@@ -59,6 +61,7 @@ void TTokenizer::RemoveEffect(int token) {
 // ---- Scan state --------------------------------------------------------------------------------
 
 void TTokenizer::ActiveChanged() {
+    activeProbe_.Set(active_);
     dispatch_ = &defaultStart_;
     keywords_->SetActiveStates(active_);
     if (TKeywords* extra = ExtraTable()) extra->SetActiveStates(active_);
@@ -135,6 +138,7 @@ void TTokenizer::RebuildGroups() {
             if (g.Contains(static_cast<uint8_t>(c))) bits[c >> 6] |= uint64_t{1} << (c & 63);
         groupBits_.push_back(bits);
     }
+    groupsCount_ = groups.Count();
 }
 
 bool TTokenizer::CustomParse(int32_t handler, int& token, int32_t& length, TCharSource& source) {
@@ -154,6 +158,27 @@ int TTokenizer::NextToken(TCharSource& source, int32_t& length) {
     // Sources that keep their text in memory (a plain buffer, the control's rows) expose it as a
     // window, and the cursor reads it inline; others are called per character.
     if (!source.HasWindow()) return Scan(source, length);
+    if (!inContext_ && !lookaheadHold_) {
+        // Inside the row (or buffer) at hand the token is read through plain pointers; one that
+        // reaches past it, or calls out, is read through the source.
+        SyncGroups();
+        const uint8_t* base;
+        const uint8_t* cur;
+        const uint8_t* limit;
+        int32_t windowStart;
+        if (source.WindowHere(base, cur, limit, windowStart)) {
+            const uint8_t* end = cur;
+            int token = 0;
+            bool extra = false;
+            const TInWindow found =
+                RecogniseInWindow(source, base, cur, limit, windowStart, ExtraWords(), end, length, token, extra);
+            if (found != TInWindow::Overran) {
+                if (found == TInWindow::Token) token = Conclude(token, extra, base, windowStart, cur, end, length);
+                source.SetCursorInWindow(end);
+                return token;
+            }
+        }
+    }
     TCharCursor cursor(source);
     return Scan(cursor, length);
 }
@@ -163,7 +188,13 @@ template <class Source>
     if (body.IsHandler) {
         if (body.Custom) {
             custom = true;
-            return CustomParse(body.Handler, token, length, source);
+            if constexpr (std::is_same_v<Source, TWindowSpan>) {
+                // The application's recogniser reads the source itself, once.
+                source.GiveUp();
+                return false;
+            } else {
+                return CustomParse(body.Handler, token, length, source);
+            }
         }
         return handlers::CallStep(body.Handler, source, length);
     }
@@ -178,7 +209,14 @@ template <class Source>
 template <class Source>
 [[gnu::always_inline]] inline bool TTokenizer::MatchEnd(const TEndElement& end, Source& source, int32_t& length, int& token) {
     if (end.IsHandler) {
-        if (end.Custom) return CustomParse(end.Handler, token, length, source);
+        if (end.Custom) {
+            if constexpr (std::is_same_v<Source, TWindowSpan>) {
+                source.GiveUp();
+                return false;
+            } else {
+                return CustomParse(end.Handler, token, length, source);
+            }
+        }
         return handlers::CallStep(end.Handler, source, length);
     }
     const int count = end.Count < 4 ? end.Count : 4;
@@ -323,18 +361,18 @@ int TTokenizer::Scan(Source& source, int32_t& length) {
 }
 
 template <class Source>
-int TTokenizer::ScanOne(Source& source, const int32_t start, int32_t& length) {
+bool TTokenizer::Recognise(Source& source, const int32_t start, int32_t& length, int& token, bool& extra) {
     const uint8_t first = source.Peek();
 
     // Keywords first: the parser's own table, then the settings block's extra one.
-    int token = 0;
-    bool extra = false;
+    token = 0;
+    extra = false;
     bool stands = false;
     // Most characters start no word at all: a look at the trie's first level settles that
     // without the walk, leaving the source where a failed match leaves it.
     const TKeywordEntry* keyword = nullptr;
-    if (keywords_->MayStartWord(first, keywords_->CaseSensitive())) {
-        keyword = keywords_->MatchForward(source, keywords_->CaseSensitive(), length);
+    if (const TKeywordNode* node = keywords_->StartNode(first, keywords_->CaseSensitive())) {
+        keyword = keywords_->MatchFrom(source, node, keywords_->CaseSensitive(), length);
     } else {
         length = 1;
         source.Next();
@@ -343,11 +381,7 @@ int TTokenizer::ScanOne(Source& source, const int32_t start, int32_t& length) {
         // it changes nothing, and the rest of the scan would only confirm that.
         if (!inContext_ && !dispatch_->Entries[first] && !effects_[0] && first != 0) {
             const TKeywords* table = ExtraTable();
-            if (!table || table->Empty() || !table->MayStartWord(first, extraCaseSensitive_)) {
-                savedStates_ = active_;
-                lookaheadHold_ = false;
-                return 0;
-            }
+            if (!table || table->Empty() || !table->MayStartWord(first, extraCaseSensitive_)) return false;
         }
     }
     if (!keyword) {
@@ -369,9 +403,188 @@ int TTokenizer::ScanOne(Source& source, const int32_t start, int32_t& length) {
     // Then the first-character entry of the table in force.
     if (!stands) {
         const TStartEntry* entry = dispatch_->Entries[first].get();
-        if (entry && StateSetsMeet(entry->StateSet, active_)) RunEntry(*entry, source, start, length, token);
+        if (entry && activeProbe_.Meets(entry->StateSet)) RunEntry(*entry, source, start, length, token);
     }
     token &= 0xFF;
+    return true;
+}
+
+namespace {
+// A body of one group ended by a sequence of groups, as comments, directives and blanks are:
+// the shape RunGroups and GroupsIn read.
+bool GroupsShape(const TTokenElement& body, const TEndElement& end) {
+    return !body.IsHandler && !end.IsHandler && end.Count > 0;
+}
+}  // namespace
+
+[[gnu::always_inline]] inline TTokenizer::TInWindow TTokenizer::GroupsIn(const TTokenElement& body, const TEndElement& end, bool checkEnd,
+                                           const uint8_t*& q, const uint8_t* limit) const {
+    // RunGroups over plain pointers; see there. Inside the window no character is the end of
+    // the text, so only the edge needs a test.
+    const uint64_t* bodyBits = GroupBits(body.Group);
+    const uint64_t* endBits = GroupBits(end.Groups[0]);
+    const int count = end.Count < 4 ? end.Count : 4;
+    const uint8_t* r = q;
+    if (r >= limit) return TInWindow::Overran;
+    uint8_t c = *r;
+    for (;;) {
+        if (checkEnd && HasChar(endBits, c)) {
+            const uint8_t* m = r + 1;
+            int i = 1;
+            for (; i < count; ++i, ++m) {
+                if (m >= limit) return TInWindow::Overran;
+                if (!InGroup(end.Groups[i], *m)) break;
+            }
+            if (i == count) {
+                q = end.Consume ? m : r;
+                return TInWindow::Token;
+            }
+        }
+        checkEnd = true;
+        if (!HasChar(bodyBits, c)) return TInWindow::Lone;
+        if (++r >= limit) return TInWindow::Overran;
+        c = *r;
+    }
+}
+
+[[gnu::always_inline]] inline TTokenizer::TInWindow TTokenizer::RecogniseInWindow(TCharSource& source, const uint8_t* base, const uint8_t* p,
+                                                    const uint8_t* limit, int32_t windowStart,
+                                                    const TKeywords* extraWords, const uint8_t*& end,
+                                                    int32_t& length, int& token, bool& extra) {
+    // Recognise, for a token that starts inside the window, over plain pointers. Each step
+    // mirrors the one there; a step that would read past the window answers Overran, and the
+    // caller reads the whole token through the source instead.
+    const uint8_t first = *p;
+    token = 0;
+    extra = false;
+    const uint8_t* q = p + 1;
+    const TKeywordEntry* keyword = nullptr;
+    const bool caseSensitive = keywords_->CaseSensitive();
+    if (const TKeywordNode* node = keywords_->StartNode(first, caseSensitive)) {
+        bool overran = false;
+        keyword = keywords_->MatchIn(node, p, limit, caseSensitive, q, overran);
+        if (overran) return TInWindow::Overran;
+    } else if (!inContext_ && !dispatch_->Entries[first] && !effects_[0] && first != 0) {
+        if (!extraWords || !extraWords->MayStartWord(first, extraCaseSensitive_)) {
+            end = q;
+            length = 1;
+            return TInWindow::Lone;
+        }
+    }
+    // The settings block's words are rare; the source reads them.
+    if (!keyword && extraWords && extraWords->MayStartWord(first, extraCaseSensitive_)) return TInWindow::Overran;
+    bool stands = false;
+    if (keyword) {
+        token = static_cast<uint8_t>(keyword->Data);
+        stands = true;
+        if (const TTokenRecord* record = tokenRecords_[token].get()) {
+            if (!GroupsShape(record->Body, record->End)) return TInWindow::Overran;
+            switch (GroupsIn(record->Body, record->End, record->Body.CheckEndFirst != 0, q, limit)) {
+                case TInWindow::Overran:
+                    return TInWindow::Overran;
+                case TInWindow::Token:
+                    break;
+                case TInWindow::Lone:
+                    // As RunRecord: the keyword does not stand, and the entry gets its chance.
+                    q = p + 1;
+                    token = 0;
+                    stands = false;
+                    break;
+            }
+        }
+    }
+    if (!stands) {
+        const TStartEntry* entry = dispatch_->Entries[first].get();
+        if (entry && activeProbe_.Meets(entry->StateSet)) {
+            if (entry->Start.IsHandler) {
+                if (entry->Start.Handler == kStdIdentifier) {
+                    // The commonest token of all, in a loop of its own.
+                    if (handlers::IsIdentStart(first)) {
+                        const uint8_t* r = p + 1;
+                        while (r < limit && handlers::IsIdentChar(*r)) ++r;
+                        if (r >= limit) return TInWindow::Overran;
+                        q = r;
+                        token = entry->Token;
+                    }
+                } else {
+                    TWindowSpan span(source, base, p, limit, windowStart);
+                    int32_t n = 0;
+                    const bool matched = handlers::CallWhole(entry->Start.Handler, span, n);
+                    if (span.Overran()) return TInWindow::Overran;
+                    if (matched) {
+                        q = span.Cur();
+                        token = entry->Token;
+                        end = q;
+                        length = n;
+                        return TInWindow::Token;
+                    }
+                }
+            } else if (GroupsShape(entry->Body, entry->End)) {
+                switch (GroupsIn(entry->Body, entry->End, entry->Body.CheckEndFirst != 0, q, limit)) {
+                    case TInWindow::Overran:
+                        return TInWindow::Overran;
+                    case TInWindow::Token:
+                        token = entry->Token;
+                        break;
+                    case TInWindow::Lone:
+                        q = p + 1;
+                        break;
+                }
+            } else if (entry->Body.CheckEndFirst && !entry->End.IsHandler && entry->End.Count == 0) {
+                // An end of no characters that is tested first ends the token on its first
+                // character: the operators of most languages.
+                token = entry->Token;
+            } else {
+                // Any other shape through the general steps, on the window.
+                TWindowSpan span(source, base, q, limit, windowStart);
+                int32_t n = 1;
+                RunEntry(*entry, span, windowStart + static_cast<int32_t>(p - base), n, token);
+                if (span.Overran()) return TInWindow::Overran;
+                token &= 0xFF;
+                end = span.Cur();
+                length = n;
+                return TInWindow::Token;
+            }
+        }
+    }
+    token &= 0xFF;
+    end = q;
+    length = static_cast<int32_t>(q - p);
+    return TInWindow::Token;
+}
+
+[[gnu::always_inline]] inline int TTokenizer::Conclude(int token, bool extra, const uint8_t* base,
+                                                      int32_t windowStart, const uint8_t* p, const uint8_t*& end,
+                                                      int32_t& length) {
+    // The effects part of ScanOne for a token read inside the window outside a context. The
+    // states saved at its start are read back only when a context it opens ends, and only a
+    // token with an effect (its own, or token 0's when it is demoted) can open one.
+    const TStateEffect* effect = effects_[token].get();
+    if (effect || effects_[0]) savedStates_ = active_;
+    if ((effect && !extra && !activeProbe_.Meets(effect->ValidIn)) || end <= p) {
+        end = p + 1;
+        length = 1;
+        token = 0;
+    } else if (effect && !(effect->KeepStates && effect->StackOps == 0)) {
+        ApplyEffect(*effect);
+    }
+    const TStateEffect* current = effects_[token].get();
+    const bool oneShot = current && current->OneShot;
+    if (oneShot) contextEnd_ = windowStart + static_cast<int32_t>(end - base);
+    inContext_ = oneShot;
+    lookaheadHold_ = oneShot;
+    return token;
+}
+
+template <class Source>
+int TTokenizer::ScanOne(Source& source, const int32_t start, int32_t& length) {
+    int token = 0;
+    bool extra = false;
+    if (!Recognise(source, start, length, token, extra)) {
+        savedStates_ = active_;
+        lookaheadHold_ = false;
+        return 0;
+    }
 
     // Effects, and the one-token context.
     if (!inContext_) savedStates_ = active_;
@@ -438,10 +651,83 @@ void TTokenizer::ScanRunIn(Source& source, int32_t stop, uint8_t* out, int32_t o
     }
 }
 
+TTokenizer::TInWindow TTokenizer::RunInWindow(TCharSource& source, const uint8_t* base, const uint8_t* p,
+                                              const uint8_t* limit, int32_t windowStart, int32_t stop, uint8_t* out,
+                                              int32_t outStart, TTokenExtent& last) {
+    // ScanRunIn's loop for the tokens that lie inside one window, in one function so that the
+    // pointers stay in registers; positions are counted only for the last token. Token: the run
+    // is done. Lone: the window is used up and the next one may go on. Overran: the token at
+    // the source position needs the source.
+    uint8_t* const outBase = out + (windowStart - outStart);
+    // Where stop lies from the window's base; it may lie past the window.
+    const int64_t stopAt = static_cast<int64_t>(stop) - windowStart;
+    // Nothing a run calls changes the word lists.
+    const TKeywords* const extraWords = ExtraWords();
+    for (;;) {
+        if (p >= limit) {
+            source.SetCursorInWindow(p);
+            return TInWindow::Lone;
+        }
+        const uint8_t* end = p;
+        int32_t length = 0;
+        int token = 0;
+        bool extra = false;
+        const TInWindow found =
+            RecogniseInWindow(source, base, p, limit, windowStart, extraWords, end, length, token, extra);
+        if (found == TInWindow::Overran) {
+            source.SetCursorInWindow(p);
+            return TInWindow::Overran;
+        }
+        if (found == TInWindow::Token) token = Conclude(token, extra, base, windowStart, p, end, length);
+        if (end - base >= stopAt || inContext_) {
+            source.SetCursorInWindow(end);
+            last = {token, windowStart + static_cast<int32_t>(p - base), windowStart + static_cast<int32_t>(end - base)};
+            return TInWindow::Token;
+        }
+        uint8_t* to = outBase + (p - base);
+        const auto n = static_cast<size_t>(end - p);
+        if (n <= static_cast<size_t>(kRunSlack))
+            std::memset(to, token, kRunSlack);
+        else
+            std::memset(to, token, n);
+        p = end;
+    }
+}
+
 void TTokenizer::ScanRun(TCharSource& source, int32_t stop, uint8_t* out, int32_t outStart, TTokenExtent& last) {
     if (!source.HasWindow()) return ScanRunIn(source, stop, out, outStart, last);
+    SyncGroups();
     TCharCursor cursor(source);
-    ScanRunIn(cursor, stop, out, outStart, last);
+    for (;;) {
+        const uint8_t* base;
+        const uint8_t* cur;
+        const uint8_t* limit;
+        int32_t windowStart;
+        if (!inContext_ && !lookaheadHold_ && source.WindowHere(base, cur, limit, windowStart)) {
+            const TInWindow done = RunInWindow(source, base, cur, limit, windowStart, stop, out, outStart, last);
+            if (done == TInWindow::Token) return;
+            if (done == TInWindow::Lone) continue;
+        }
+        // One token through the source: past the window's end, or in a context.
+        const int32_t start = cursor.Position();
+        int32_t length = 0;
+        const int token = lookaheadHold_ && !inContext_ ? 0 : ScanOne(cursor, start, length);
+        int32_t end = cursor.Position();
+        if (end <= start) {
+            end = start + 1;
+            cursor.SetPosition(end);
+        }
+        if (end >= stop || inContext_) {
+            last = {token, start, end};
+            return;
+        }
+        uint8_t* to = out + (start - outStart);
+        const int32_t n = end - start;
+        if (n <= kRunSlack)
+            std::memset(to, token, kRunSlack);
+        else
+            std::memset(to, token, static_cast<size_t>(n));
+    }
 }
 
 }  // namespace tintora

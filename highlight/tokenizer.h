@@ -135,6 +135,25 @@ private:
     // start is the source's position, which the caller knows already.
     template <class Source>
     int ScanOne(Source& source, int32_t start, int32_t& length);
+    // The keyword tables and the entry in force, without touching the scan state; false for a
+    // one-character token 0 that changes nothing.
+    template <class Source>
+    bool Recognise(Source& source, int32_t start, int32_t& length, int& token, bool& extra);
+    // What a read inside the window found: a one-character token 0 that changes nothing, a
+    // token, or nothing yet because it needs what lies past the window (for GroupsIn, Lone
+    // stands for no match).
+    enum class TInWindow { Lone, Token, Overran };
+    // extraWords: ExtraWords(), taken once by the caller.
+    TInWindow RecogniseInWindow(TCharSource& source, const uint8_t* base, const uint8_t* p, const uint8_t* limit,
+                                int32_t windowStart, const TKeywords* extraWords, const uint8_t*& end,
+                                int32_t& length, int& token, bool& extra);
+    TInWindow GroupsIn(const TTokenElement& body, const TEndElement& end, bool checkEnd, const uint8_t*& q,
+                       const uint8_t* limit) const;
+    TInWindow RunInWindow(TCharSource& source, const uint8_t* base, const uint8_t* p, const uint8_t* limit,
+                          int32_t windowStart, int32_t stop, uint8_t* out, int32_t outStart, TTokenExtent& last);
+    // Effects and the one-token context for a token read outside a context; may demote it.
+    int Conclude(int token, bool extra, const uint8_t* base, int32_t windowStart, const uint8_t* p,
+                 const uint8_t*& end, int32_t& length);
     template <class Source>
     void ScanRunIn(Source& source, int32_t stop, uint8_t* out, int32_t outStart, TTokenExtent& last);
     template <class Source>
@@ -159,8 +178,7 @@ private:
     // Brings the group bitmaps up to date; cheap when nothing changed, as it is once per token.
     void SyncGroups() {
         const TSM_CharGroupManager& groups = keywords_->Groups();
-        if (groupsOwner_ != &groups || groupsGeneration_ != groups.Generation() ||
-            groupBits_.size() != std::min<size_t>(static_cast<size_t>(groups.Count()), kMaxGroups))
+        if (groupsOwner_ != &groups || groupsGeneration_ != groups.Generation() || groupsCount_ != groups.Count())
             RebuildGroups();
     }
     void RebuildGroups();
@@ -169,6 +187,11 @@ private:
     void Push();
     void Pop();
     TKeywords* ExtraTable() const { return wordLists_ ? wordLists_->ExtraKeywords() : nullptr; }
+    // The extra table when it holds any word; null otherwise.
+    const TKeywords* ExtraWords() const {
+        const TKeywords* table = ExtraTable();
+        return table && !table->Empty() ? table : nullptr;
+    }
 
     std::unique_ptr<TSyntaxKeywords> keywords_;
     std::array<std::unique_ptr<TTokenRecord>, 256> tokenRecords_;
@@ -187,6 +210,8 @@ private:
 
     // Scan state.
     TStateSet active_{0};
+    // active_ again, for the tests at every token; ActiveChanged keeps it in step.
+    TStateProbe activeProbe_;
     const TStartTable* dispatch_ = &defaultStart_;
     std::vector<TStateSet> stack_;
     TStateSet savedStates_;
@@ -198,6 +223,8 @@ private:
     std::vector<std::array<uint64_t, 4>> groupBits_;
     const TSM_CharGroupManager* groupsOwner_ = nullptr;
     uint32_t groupsGeneration_ = 0;
+    // The manager's count when the bitmaps were last brought up to date.
+    int32_t groupsCount_ = -1;
 };
 
 }  // namespace tintora

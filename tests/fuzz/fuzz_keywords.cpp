@@ -2,6 +2,8 @@
 // same bytes as a whole set of token tables (which begin with the keyword table), then a scan.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "base/char_source.h"
 #include "base/exceptions.h"
@@ -48,6 +50,23 @@ void MatchKeywords(const uint8_t* data, size_t size) {
     again.LoadFromStream(out);
 }
 
+// The same text read only through the virtual calls: the scan takes its general path there,
+// and its plain-pointer path through a buffer must give exactly the same tokens.
+class TNoWindowSource final : public TCharSource {
+public:
+    explicit TNoWindowSource(std::string_view text) : inner_(text) {}
+    uint8_t Peek() override { return inner_.Peek(); }
+    int32_t Position() override { return inner_.Position(); }
+    void SetPosition(int32_t p) override { inner_.SetPosition(p); }
+    bool AtEnd() override { return inner_.AtEnd(); }
+    void Next() override { inner_.Next(); }
+    void Previous() override { inner_.Previous(); }
+    int32_t Length() override { return inner_.Length(); }
+
+private:
+    TBufferCharSource inner_;
+};
+
 void ScanWithTables(const uint8_t* data, size_t size) {
     TMemoryStream stream(data, size);
     TTokenizer tokenizer;
@@ -56,13 +75,32 @@ void ScanWithTables(const uint8_t* data, size_t size) {
     } catch (const Exception&) {
     }
     for (int restart : {0, 1, 255}) {
-        tokenizer.ResetState(restart);
-        TBufferCharSource source(kView);
-        while (!source.AtEnd()) {
-            const int32_t before = source.Position();
-            int32_t length = 0;
-            tokenizer.NextToken(source, length);
-            if (source.Position() <= before) __builtin_trap();
+        // The text whole, and cut short so that tokens meet the window's end.
+        for (size_t cut : {kView.size(), kView.size() / 2}) {
+            const std::string_view text = kView.substr(0, cut);
+            tokenizer.ResetState(restart);
+            TBufferCharSource source(text);
+            std::vector<int32_t> seen;
+            while (!source.AtEnd()) {
+                const int32_t before = source.Position();
+                int32_t length = 0;
+                seen.push_back(tokenizer.NextToken(source, length));
+                seen.push_back(length);
+                seen.push_back(source.Position());
+                if (source.Position() <= before) __builtin_trap();
+            }
+            tokenizer.ResetState(restart);
+            TNoWindowSource general(text);
+            size_t i = 0;
+            while (!general.AtEnd()) {
+                int32_t length = 0;
+                const int token = tokenizer.NextToken(general, length);
+                if (i + 3 > seen.size() || seen[i] != token || seen[i + 1] != length ||
+                    seen[i + 2] != general.Position())
+                    __builtin_trap();
+                i += 3;
+            }
+            if (i != seen.size()) __builtin_trap();
         }
     }
     TMemoryStream out;
