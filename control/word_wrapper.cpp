@@ -165,15 +165,17 @@ TWrapResult RewrapRows(TTextStore& store, int32_t firstIndex, int32_t lastIndex,
     }
     TLineWork w;
     for (int32_t line = 0; line < lines && row; ++line) {
-        if (!params.wordWrap && (row->EndsInCR() || !store.Next(row))) {
+        TLineNode* next = store.Next(row);
+        if (!params.wordWrap && (row->EndsInCR() || !next)) {
             // A line of one row stays whole without word wrap: what the general path below
-            // would do to it, without copying it first (millions of them after a load).
+            // would do to it, without copying it first (millions of them after a load). Only
+            // the row's record is read, never its text.
             ++result.rowsBefore;
             if (!store.Styles(row)) row->flags |= kRowRescan | kRowRepaint;
             row->marks &= static_cast<uint16_t>(~kMarkContinuation);
             result.widest = std::max<int32_t>(result.widest, row->length);
             ++result.rowsAfter;
-            row = store.Next(row);
+            row = next;
             continue;
         }
         w.text.clear();

@@ -49,12 +49,14 @@ struct TLineNode {
     uint8_t flags = 0;
 
     std::string_view Text() const { return {text, length}; }
-    bool EndsInCR() const { return length > 0 && text[length - 1] == kCR; }
+    // Kept in the record, so that walks over the line structure never read the text.
+    bool EndsInCR() const { return (state & kEndsInCR) != 0; }
     bool IsContinuation() const { return (marks & kMarkContinuation) != 0; }
     bool HasTab() const { return (flags & kRowHasTab) != 0; }
 
 private:
     friend class TTextStore;
+    static constexpr uint16_t kEndsInCR = 4;  // a state bit; the store's own bits are 1 and 2
     uint8_t block = 0;   // the load block holding the text, counted from 1; 0: a buffer of its own
     uint16_t state = 0;  // the store's bits: styled, has extras
 };

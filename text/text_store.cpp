@@ -378,6 +378,7 @@ void TTextStore::Splice(int32_t index, int32_t count, int32_t firstStart, const 
             row.flags = kRowRepaint | kRowRescan | (HasTabIn(text + pos, take) ? kRowHasTab : 0);
             row.marks = continuation ? kMarkContinuation : 0;
             continuation = text[pos + take - 1] != kCR;
+            row.state = continuation ? 0 : TLineNode::kEndsInCR;
             try {
                 made_.push_back(row);
             } catch (...) {
@@ -721,6 +722,8 @@ TLineNode* TTextStore::SplitRow(TLineNode* row, int32_t at) {
     lineCache_ = {};
     longestExact_ = false;
     if (HasTabIn(tail.text, tail.length)) tail.flags |= kRowHasTab;
+    tail.state |= row->state & TLineNode::kEndsInCR;
+    row->state &= static_cast<uint16_t>(~TLineNode::kEndsInCR);
     row->length = static_cast<uint16_t>(at);
     row->flags |= kRowRepaint;
     if (!HasTabIn(row->text, row->length)) row->flags &= static_cast<uint8_t>(~kRowHasTab);
@@ -764,6 +767,7 @@ bool TTextStore::JoinWithNext(TLineNode* row) {
     longestExact_ = false;
     const int32_t oldLength = row->length;
     row->length = static_cast<uint16_t>(joined);
+    row->state = static_cast<uint16_t>((row->state & ~TLineNode::kEndsInCR) | (next->state & TLineNode::kEndsInCR));
     row->flags |= kRowRepaint | (next->flags & kRowHasTab);
     if (!(row->marks & kMarkBookmarks)) row->marks |= next->marks & kMarkBookmarks;
     if (!Object(row) && Object(next)) {

@@ -208,8 +208,8 @@ inline void TTextStore::FinishLoadedRow(TLoadState& st) {
     row.marks = st.continuation ? kMarkContinuation : 0;
     row.flags = static_cast<uint8_t>(st.tab ? kRowRepaint | kRowRescan | kRowHasTab : kRowRepaint | kRowRescan);
     row.block = static_cast<uint8_t>(blocks_.size());
-    row.state = 0;
     const bool cr = st.text[take - 1] == kCR;
+    row.state = cr ? TLineNode::kEndsInCR : 0;
     st.continuation = !cr;
     st.chunkChars += take;
     st.chunkLines += cr ? 1 : 0;
@@ -268,7 +268,7 @@ size_t TTextStore::LoadRowsFast(const char* in, size_t i, size_t size, TLoadStat
         row.marks = continuation ? kMarkContinuation : 0;
         row.flags = static_cast<uint8_t>(tab ? kRowRepaint | kRowRescan | kRowHasTab : kRowRepaint | kRowRescan);
         row.block = block;
-        row.state = 0;
+        row.state = TLineNode::kEndsInCR;
         continuation = false;
         chunkChars += length;
         ++chunkLines;
