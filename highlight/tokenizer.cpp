@@ -618,6 +618,15 @@ int TTokenizer::ScanOne(Source& source, const int32_t start, int32_t& length) {
 template int TTokenizer::Scan<TCharSource>(TCharSource&, int32_t&);
 template int TTokenizer::Scan<TCharCursor>(TCharCursor&, int32_t&);
 
+// The style bytes of one token. Most tokens are a few characters: one fixed-size store instead
+// of a call (the caller leaves room for it past its stop).
+static inline void FillTokenBytes(uint8_t* to, size_t n, int token) {
+    if (n <= static_cast<size_t>(TTokenizer::kRunSlack))
+        std::memset(to, token, TTokenizer::kRunSlack);
+    else
+        std::memset(to, token, n);
+}
+
 template <class Source>
 void TTokenizer::ScanRunIn(Source& source, int32_t stop, uint8_t* out, int32_t outStart, TTokenExtent& last) {
     // The tables cannot change under a run: nothing outside the tokenizer is called (no custom
@@ -639,14 +648,7 @@ void TTokenizer::ScanRunIn(Source& source, int32_t stop, uint8_t* out, int32_t o
             last = {token, start, end};
             return;
         }
-        uint8_t* to = out + (start - outStart);
-        const int32_t n = end - start;
-        // Most tokens are a few characters: one fixed-size store instead of a call (the caller
-        // leaves room for it past stop).
-        if (n <= kRunSlack)
-            std::memset(to, token, kRunSlack);
-        else
-            std::memset(to, token, static_cast<size_t>(n));
+        FillTokenBytes(out + (start - outStart), static_cast<size_t>(end - start), token);
         start = next;
     }
 }
@@ -684,12 +686,7 @@ TTokenizer::TInWindow TTokenizer::RunInWindow(TCharSource& source, const uint8_t
             last = {token, windowStart + static_cast<int32_t>(p - base), windowStart + static_cast<int32_t>(end - base)};
             return TInWindow::Token;
         }
-        uint8_t* to = outBase + (p - base);
-        const auto n = static_cast<size_t>(end - p);
-        if (n <= static_cast<size_t>(kRunSlack))
-            std::memset(to, token, kRunSlack);
-        else
-            std::memset(to, token, n);
+        FillTokenBytes(outBase + (p - base), static_cast<size_t>(end - p), token);
         p = end;
     }
 }
@@ -721,12 +718,7 @@ void TTokenizer::ScanRun(TCharSource& source, int32_t stop, uint8_t* out, int32_
             last = {token, start, end};
             return;
         }
-        uint8_t* to = out + (start - outStart);
-        const int32_t n = end - start;
-        if (n <= kRunSlack)
-            std::memset(to, token, kRunSlack);
-        else
-            std::memset(to, token, static_cast<size_t>(n));
+        FillTokenBytes(out + (start - outStart), static_cast<size_t>(end - start), token);
     }
 }
 

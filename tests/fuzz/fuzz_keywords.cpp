@@ -10,6 +10,7 @@
 #include "base/stream.h"
 #include "highlight/syntax_keywords.h"
 #include "highlight/tokenizer.h"
+#include "../highlight/no_window_source.h"
 
 using namespace tintora;
 
@@ -50,23 +51,6 @@ void MatchKeywords(const uint8_t* data, size_t size) {
     again.LoadFromStream(out);
 }
 
-// The same text read only through the virtual calls: the scan takes its general path there,
-// and its plain-pointer path through a buffer must give exactly the same tokens.
-class TNoWindowSource final : public TCharSource {
-public:
-    explicit TNoWindowSource(std::string_view text) : inner_(text) {}
-    uint8_t Peek() override { return inner_.Peek(); }
-    int32_t Position() override { return inner_.Position(); }
-    void SetPosition(int32_t p) override { inner_.SetPosition(p); }
-    bool AtEnd() override { return inner_.AtEnd(); }
-    void Next() override { inner_.Next(); }
-    void Previous() override { inner_.Previous(); }
-    int32_t Length() override { return inner_.Length(); }
-
-private:
-    TBufferCharSource inner_;
-};
-
 void ScanWithTables(const uint8_t* data, size_t size) {
     TMemoryStream stream(data, size);
     TTokenizer tokenizer;
@@ -90,7 +74,7 @@ void ScanWithTables(const uint8_t* data, size_t size) {
                 if (source.Position() <= before) __builtin_trap();
             }
             tokenizer.ResetState(restart);
-            TNoWindowSource general(text);
+            test::TNoWindowSource general(text);
             size_t i = 0;
             while (!general.AtEnd()) {
                 int32_t length = 0;

@@ -9,25 +9,10 @@
 
 #include "base/char_source.h"
 #include "highlight/tokenizer.h"
+#include "tests/highlight/no_window_source.h"
 
 namespace tintora {
 namespace {
-
-// A source of another type than TBufferCharSource, so that the scan's general path runs too.
-class TWrappedSource final : public TCharSource {
-public:
-    explicit TWrappedSource(std::string_view text) : inner_(text) {}
-    uint8_t Peek() override { return inner_.Peek(); }
-    int32_t Position() override { return inner_.Position(); }
-    void SetPosition(int32_t p) override { inner_.SetPosition(p); }
-    bool AtEnd() override { return inner_.AtEnd(); }
-    void Next() override { inner_.Next(); }
-    void Previous() override { inner_.Previous(); }
-    int32_t Length() override { return inner_.Length(); }
-
-private:
-    TBufferCharSource inner_;
-};
 
 struct Tok {
     int32_t offset;
@@ -59,7 +44,7 @@ std::vector<Tok> TokenizeWith(TTokenizer& t, const std::string& text, int restar
 // Runs both source paths and checks that they agree.
 std::vector<Tok> Tokenize(TTokenizer& t, const std::string& text, int restart = 0) {
     std::vector<Tok> fast = TokenizeWith<TBufferCharSource>(t, text, restart);
-    std::vector<Tok> general = TokenizeWith<TWrappedSource>(t, text, restart);
+    std::vector<Tok> general = TokenizeWith<test::TNoWindowSource>(t, text, restart);
     EXPECT_EQ(fast, general) << text;
     return fast;
 }

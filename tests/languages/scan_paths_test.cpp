@@ -20,27 +20,12 @@
 #include "parser/tintedit_parser.h"
 #include "text/ed_stream.h"
 #include "text/text_store.h"
+#include "tests/highlight/no_window_source.h"
 
 namespace {
 
 using namespace tintora;
 namespace fs = std::filesystem;
-
-// A buffer read only through the virtual calls: the scan never sees a window.
-class TNoWindowSource final : public TCharSource {
-public:
-    explicit TNoWindowSource(std::string_view text) : inner_(text) {}
-    uint8_t Peek() override { return inner_.Peek(); }
-    int32_t Position() override { return inner_.Position(); }
-    void SetPosition(int32_t p) override { inner_.SetPosition(p); }
-    bool AtEnd() override { return inner_.AtEnd(); }
-    void Next() override { inner_.Next(); }
-    void Previous() override { inner_.Previous(); }
-    int32_t Length() override { return inner_.Length(); }
-
-private:
-    TBufferCharSource inner_;
-};
 
 struct TToken {
     int token;
@@ -160,7 +145,7 @@ void ExpectAllWaysAgree(TTintEditParser& parser, const std::string& raw, const s
     const auto count = static_cast<int32_t>(text.size());
     ASSERT_EQ(count, store.CharCount());
 
-    TNoWindowSource plain(text);
+    test::TNoWindowSource plain(text);
     const std::vector<TToken> reference = TokensOf(parser, plain);
 
     TBufferCharSource buffer(text);
