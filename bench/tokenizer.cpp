@@ -10,6 +10,7 @@
 #include "highlight/tokenizer.h"
 #include "text/ed_stream.h"
 #include "text/text_store.h"
+#include "../tests/highlight/no_window_source.h"
 
 namespace {
 
@@ -180,28 +181,13 @@ void BM_TokenizeCLikeRun(benchmark::State& state) {
 BENCHMARK(BM_TokenizeCLikeRun)->Unit(benchmark::kMillisecond);
 
 // The same through the general character-source interface, as a control's text cursor reads.
-class TVirtualSource final : public TCharSource {
-public:
-    explicit TVirtualSource(std::string_view text) : inner_(text) {}
-    uint8_t Peek() override { return inner_.Peek(); }
-    int32_t Position() override { return inner_.Position(); }
-    void SetPosition(int32_t p) override { inner_.SetPosition(p); }
-    bool AtEnd() override { return inner_.AtEnd(); }
-    void Next() override { inner_.Next(); }
-    void Previous() override { inner_.Previous(); }
-    int32_t Length() override { return inner_.Length(); }
-
-private:
-    TBufferCharSource inner_;
-};
-
 void BM_TokenizeCLikeVirtualSource(benchmark::State& state) {
     TTokenizer t;
     BuildCTable(t);
     const std::string& text = Source();
     for (auto _ : state) {
         t.ResetState(0);
-        TVirtualSource src(text);
+        test::TNoWindowSource src(text);
         while (!src.AtEnd()) {
             int32_t length = 0;
             benchmark::DoNotOptimize(t.NextToken(src, length));
