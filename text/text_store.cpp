@@ -739,6 +739,10 @@ bool TTextStore::JoinWithNext(TLineNode* row) {
     if (!next || row->EndsInCR() || row->length + next->length > kMaxRowLength) return false;
     const size_t joined = static_cast<size_t>(row->length) + next->length;
     const bool styled = (row->state & kStyled) && (next->state & kStyled);
+    // The next row's object comes over to a row without one; its place is made first, so
+    // that nothing can fail once the rows change.
+    const bool takeObject = !Object(row) && Object(next);
+    if (takeObject) EditExtra(row);
     if (row->block && next->block == row->block && row->text + row->length == next->text) {
         // Neighbours in a load block are already one piece of text, and of style bytes.
         if (!styled) SetStyles(row, nullptr);
@@ -770,7 +774,7 @@ bool TTextStore::JoinWithNext(TLineNode* row) {
     row->state = static_cast<uint16_t>((row->state & ~TLineNode::kEndsInCR) | (next->state & TLineNode::kEndsInCR));
     row->flags |= kRowRepaint | (next->flags & kRowHasTab);
     if (!(row->marks & kMarkBookmarks)) row->marks |= next->marks & kMarkBookmarks;
-    if (!Object(row) && Object(next)) {
+    if (takeObject) {
         TRowExtra& from = EditExtra(next);
         TRowObject* object = from.object;
         from.object = nullptr;
@@ -849,7 +853,14 @@ void TTextStore::SetTrack(TLineNode* row, uint16_t track) {
 
 void TTextStore::SetObject(TLineNode* row, TRowObject* object) {
     if (!(row->state & kHasExtra) && !object) return;
-    TRowExtra& e = EditExtra(row);
+    TRowExtra* extra;
+    try {
+        extra = &EditExtra(row);
+    } catch (...) {
+        delete object;  // it was handed over
+        throw;
+    }
+    TRowExtra& e = *extra;
     if (e.object != object) {
         delete e.object;
         e.object = object;
