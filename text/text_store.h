@@ -12,7 +12,8 @@
 // (First(), Next(), Prev(), Last()), style bytes, colours, track word and object through the
 // store. A row pointer stays valid until the next change of the store's rows (an edit, a split
 // or join, a load, Clear); after that only the rows the change itself returned, and rows found
-// anew, may be used. Styling a row, its flags, marks, colours or object change nothing else. The control clears kRowRepaint/kRowRescan when it has painted/re-scanned, and may split or
+// anew, may be used. Styling a row, its flags, marks, colours or object change nothing else.
+// The control clears kRowRepaint/kRowRescan when it has painted/re-scanned, and may split or
 // join rows of one logical line for word wrap with SplitRow()/JoinWithNext(). Every insertion
 // and deletion tells each installed view through TTextView::TextChanged; LoadFromStream and
 // Clear do not (TTextEditor's loading ends with TTextView::TextLoaded instead). A TEdStream
