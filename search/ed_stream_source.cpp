@@ -28,23 +28,25 @@ bool TEdStreamSource::Holds(const TTextChunk& chunk) {
     return c.data && c.data == chunk.data && c.start == chunk.start && c.length == chunk.length;
 }
 
-int TEdStreamSource::SkipQuietChunks(const TTextChunk& chunk, const TEdgeFilter& filter, TTextChunk& stop) {
+int TEdStreamSource::SkipQuietRows(const TTextChunk& chunk, const TEdgeFilter& filter, TTextChunk& stop,
+                                   bool forward) {
     if (!Holds(chunk)) return -1;
     const TTextStore& store = stream_.Store();
     const TLineNode* r = row_;
     int32_t start = rowStart_;
-    // The rows follow each other in memory after a load: the walk runs at the speed of reading
-    // them, with the test of each row done while the next one is on its way.
-    auto step = [&store, &r, &start](TTextChunk& c) {
-        for (;;) {
+    // Rows are never empty. After a load they follow each other in memory: the walk runs at the
+    // speed of reading them, with the test of each row done while the next one is on its way.
+    auto step = [&](TTextChunk& c) {
+        if (forward) {
             start += r->length;
             r = store.Next(r);
-            if (!r) return false;
-            if (r->length > 0) {
-                c = {reinterpret_cast<const uint8_t*>(r->text), start, r->length};
-                return true;
-            }
+        } else {
+            r = store.Prev(r);
+            if (r) start -= r->length;
         }
+        if (!r) return false;
+        c = {reinterpret_cast<const uint8_t*>(r->text), start, r->length};
+        return true;
     };
     stop = chunk;
     if (!filter.SkipQuiet(stop, step)) {
@@ -56,30 +58,12 @@ int TEdStreamSource::SkipQuietChunks(const TTextChunk& chunk, const TEdgeFilter&
     return 1;
 }
 
+int TEdStreamSource::SkipQuietChunks(const TTextChunk& chunk, const TEdgeFilter& filter, TTextChunk& stop) {
+    return SkipQuietRows(chunk, filter, stop, true);
+}
+
 int TEdStreamSource::SkipQuietChunksBefore(const TTextChunk& chunk, const TEdgeFilter& filter, TTextChunk& stop) {
-    if (!Holds(chunk)) return -1;
-    const TTextStore& store = stream_.Store();
-    const TLineNode* r = row_;
-    int32_t start = rowStart_;
-    auto step = [&store, &r, &start](TTextChunk& c) {
-        for (;;) {
-            r = store.Prev(r);
-            if (!r) return false;
-            start -= r->length;
-            if (r->length > 0) {
-                c = {reinterpret_cast<const uint8_t*>(r->text), start, r->length};
-                return true;
-            }
-        }
-    };
-    stop = chunk;
-    if (!filter.SkipQuiet(stop, step)) {
-        stop = {nullptr, start, 0};
-        return 0;
-    }
-    row_ = r;
-    rowStart_ = start;
-    return 1;
+    return SkipQuietRows(chunk, filter, stop, false);
 }
 
 int TEdStreamSource::ChunksAfter(const TTextChunk& chunk, TTextChunk* out, int max) {

@@ -34,6 +34,8 @@ public:
     TEdStream& Stream() { return stream_; }
 
 private:
+    // Both directions of the two calls above.
+    int SkipQuietRows(const TTextChunk& chunk, const TEdgeFilter& filter, TTextChunk& stop, bool forward);
     // Makes `chunk`, a whole row handed out before, the row the walks go on from; false when it
     // is no row of the text.
     bool Holds(const TTextChunk& chunk);
