@@ -115,8 +115,7 @@ struct TLineWork {
 };
 
 // Moves the row boundaries of the line starting at `row` to the wanted lengths; returns the
-// row after the line. A split may move the rows before it, so they are found again from the
-// row it returns; a join keeps the row it joins to.
+// row after the line. Splits and joins keep the rows up to the one they work on in place.
 TLineNode* Realize(TTextStore& store, TLineNode* row, const std::vector<int32_t>& cuts,
                    TWrapResult& result) {
     row->marks &= static_cast<uint16_t>(~kMarkContinuation);
@@ -126,12 +125,12 @@ TLineNode* Realize(TTextStore& store, TLineNode* row, const std::vector<int32_t>
         while (r->length < want) {
             TLineNode* next = store.Next(r);
             int32_t need = want - r->length;
-            if (next->length > need) r = store.Prev(store.Prev(store.SplitRow(next, need)));
+            if (next->length > need) store.SplitRow(next, need);
             store.JoinWithNext(r);
             result.changed = true;
         }
         if (r->length > want) {
-            r = store.Prev(store.SplitRow(r, want));
+            store.SplitRow(r, want);
             result.changed = true;
         }
         result.widest = std::max<int32_t>(result.widest, r->length);

@@ -443,11 +443,13 @@ void TTextStore::Splice(int32_t index, int32_t count, int32_t firstStart, const 
     longestRow_ = longest;
 
     // The row after the change may have gained or lost its predecessor's line end.
-    TLineNode* after = index + made < rowCount_ ? (head ? nullptr : RowAt(index)) : nullptr;
+    TLineNode* after = nullptr;
     if (head) {
         TLineNode* last = head;
         for (int32_t i = 1; i < made; ++i) last = Next(last);
         after = Next(last);
+    } else if (index < rowCount_) {
+        after = RowAt(index);
     }
     if (after) {
         const TLineNode* before = Prev(after);

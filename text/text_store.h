@@ -126,7 +126,7 @@ public:
     // Word-wrap helpers: they move row boundaries inside a logical line and leave the text and
     // the character count as they are.
     // Cuts `row` before character `at` (1 .. length-1) and returns the new row, a continuation
-    // row; `row` itself stays where it is, the rows after it may move.
+    // row; `row` and the rows before it stay where they are, the rows after it may move.
     TLineNode* SplitRow(TLineNode* row, int32_t at);
     // Joins `row` with the next row when `row` does not end in CR and the two fit in one row;
     // `row` stays where it is.
