@@ -333,6 +333,7 @@ void TTextStore::Clear() {
     longestRow_ = 0;
     longestExact_ = true;
     knownAscii_ = true;
+    loadCutsFitUtf8_ = true;
     bookmarks_.Clear();
 }
 

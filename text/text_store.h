@@ -170,6 +170,9 @@ public:
     // changed the text since (false tells nothing).
     bool KnownAscii() const { return knownAscii_; }
     void SetEncoding(TTextEncoding encoding) { encoding_ = encoding; }
+    // True when the last load cut no row at 2047 characters where UTF-8 mode would cut it
+    // elsewhere: the rows it gave are those a load in UTF-8 mode gives.
+    bool LoadCutsFitUtf8() const { return loadCutsFitUtf8_; }
 
     // --- loading and saving in the store's own formats
     // Replaces the text by the stream's bytes (from its position to its end), normalised.
@@ -295,8 +298,8 @@ private:
     TChunkPos ChunkOfIndex(int32_t index);
     TChunkPos ChunkOfOffset(int32_t offset);
 
-    // Loading: the bytes are normalised and cut into rows in one pass, straight into the load
-    // blocks. A row may stay open across reads.
+    // Loading: the bytes are read into the load blocks and normalised and cut into rows where
+    // they lie. A row may stay open across reads.
     struct TLoadState {
         char* text = nullptr;  // the open row's first character, null when no row is open
         int32_t length = 0;
@@ -311,14 +314,14 @@ private:
         int32_t chunkLines = 0;
         int64_t chars = 0;  // loaded so far
         uint64_t high = 0;  // bits of the bytes from 128 up seen so far
+        bool cutsFitUtf8 = true;
     };
-    void LoadBytes(const char* in, size_t size, TLoadState& st);
-    size_t LoadRowsFast(const char* in, size_t i, size_t size, TLoadState& st);
-    void StartLoadedRow(TLoadState& st);
+    void CutRows(char* pos, char* end, TLoadState& st);
     void FinishLoadedRow(TLoadState& st);
     void NextLoadChunk(TLoadState& st);
     void SettleLoadChunk(TLoadState& st);
-    void NewBlock(size_t atLeast);
+    // Takes a block the text is read into, within the memory allowed.
+    void AdoptBlock(char* base, size_t size);
     // The most memory the rows may take: see its definition.
     static size_t LoadBudget();
     void FreeBlocks();
@@ -369,15 +372,13 @@ private:
     size_t slabBytes_ = 0;
     size_t ownTexts_ = 0;  // rows with a text buffer of their own
     bool knownAscii_ = true;
+    bool loadCutsFitUtf8_ = true;
     std::vector<TRowChunk*> freeChunks_;
     std::unordered_map<const TLineNode*, TRowExtra> extras_;
 
     // Load blocks: the text of loaded rows lives here until the text is cleared.
     std::vector<TLoadBlock> blocks_;
-    char* blockPos_ = nullptr;
-    char* blockEnd_ = nullptr;
     size_t blockBytes_ = 0;
-    size_t blockSize_ = 0;  // the size of the next block; grows with the text
 };
 
 }  // namespace tintora

@@ -17,6 +17,7 @@
 
 #include "base/exceptions.h"
 #include "base/format.h"
+#include "text/block_reader.h"
 #include "text/text_normaliser.h"
 #include "text/text_store.h"
 #include "text/row_cut.h"
@@ -82,37 +83,35 @@ namespace {
 
 constexpr size_t kFirstBlock = 64u << 10;   // small texts take little
 constexpr size_t kLargestBlock = 32u << 20;  // blocks double up to this size
-constexpr size_t kReadBlock = 1u << 20;      // bytes read from the stream at a time
+// Past this much text a load reads ahead in a thread of its own.
+constexpr size_t kThreadedLoad = 4u << 20;
 
-// Copies the leading bytes of src[0, n) that load as they are (every byte from 32 up) to dst
-// and returns their number. Whole 16-byte pieces are stored before they are checked, so dst
-// may receive bytes past that number, never past n. Any byte from 128 up that it passes sets
-// bits in `high` (bytes it looked at beyond the run may too).
-inline size_t CopyOrdinaryRun(char* dst, const char* src, size_t n, uint64_t& high) {
-    size_t i = 0;
+// The first byte below 32 in [p, limit), or limit. Any byte from 128 up that it passes sets
+// bits in `high` (bytes it looked at beyond the one it returns may too).
+inline char* FindControl(char* p, char* const limit, uint64_t& high) {
 #if defined(__SSE2__)
     const __m128i top = _mm_set1_epi8(31);
-    for (; i + 16 <= n; i += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), x);
-        high |= static_cast<unsigned>(_mm_movemask_epi8(x));
+    __m128i seen = _mm_setzero_si128();
+    for (; limit - p >= 16; p += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        seen = _mm_or_si128(seen, x);
         // max(x, 31) == 31 exactly for the bytes below 32
         const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(x, top), top)));
-        if (mask) return i + static_cast<size_t>(std::countr_zero(mask));
+        if (mask) {
+            high |= static_cast<unsigned>(_mm_movemask_epi8(seen));
+            return p + std::countr_zero(mask);
+        }
     }
+    high |= static_cast<unsigned>(_mm_movemask_epi8(seen));
 #endif
-    for (; i + 8 <= n; i += 8) {
+    for (; limit - p >= 8; p += 8) {
         uint64_t w;
-        std::memcpy(&w, src + i, 8);
+        std::memcpy(&w, p, 8);
         if ((w - 0x2020202020202020ull) & ~w & 0x8080808080808080ull) break;
         high |= w & 0x8080808080808080ull;
-        std::memcpy(dst + i, &w, 8);
     }
-    for (; i < n && static_cast<uint8_t>(src[i]) >= 32; ++i) {
-        high |= static_cast<uint8_t>(src[i]) & 0x80u;
-        dst[i] = src[i];
-    }
-    return i;
+    for (; p < limit && static_cast<uint8_t>(*p) >= 32; ++p) high |= static_cast<uint8_t>(*p) & 0x80u;
+    return p;
 }
 
 }  // namespace
@@ -134,25 +133,19 @@ size_t TTextStore::LoadBudget() {
     return budget;
 }
 
-void TTextStore::NewBlock(size_t atLeast) {
-    blockSize_ = blockSize_ ? std::min(blockSize_ * 2, kLargestBlock) : kFirstBlock;
-    const size_t bytes = std::max(blockSize_, atLeast);
-    if (blockBytes_ + slabBytes_ + bytes > LoadBudget()) throw std::bad_alloc();
-    // A record names its block in one byte.
-    if (blocks_.size() >= 255) throw std::bad_alloc();
-    // (Huge pages were tried: where the system compacts memory for them on demand, a load
-    // waits for that, and on a busy machine much longer than the small pages take.)
-    void* block = std::malloc(bytes);
-    if (!block) throw std::bad_alloc();
+void TTextStore::AdoptBlock(char* base, size_t size) {
+    bool kept = false;
     try {
-        blocks_.push_back({static_cast<char*>(block), bytes, nullptr});
+        if (blockBytes_ + slabBytes_ + size > LoadBudget()) throw std::bad_alloc();
+        // A record names its block in one byte.
+        if (blocks_.size() >= 255) throw std::bad_alloc();
+        blocks_.push_back({base, size, nullptr});
+        kept = true;
     } catch (...) {
-        std::free(block);
+        if (!kept) std::free(base);
         throw;
     }
-    blockBytes_ += bytes;
-    blockPos_ = static_cast<char*>(block);
-    blockEnd_ = blockPos_ + bytes;
+    blockBytes_ += size;
 }
 
 void TTextStore::FreeBlocks() {
@@ -162,17 +155,7 @@ void TTextStore::FreeBlocks() {
     }
     blocks_.clear();
     blocks_.shrink_to_fit();
-    blockPos_ = blockEnd_ = nullptr;
     blockBytes_ = 0;
-    blockSize_ = 0;
-}
-
-inline void TTextStore::StartLoadedRow(TLoadState& st) {
-    // A row never straddles two blocks: its text and its style bytes are one piece each.
-    if (static_cast<size_t>(blockEnd_ - blockPos_) < kMaxRowLength) NewBlock(kMaxRowLength);
-    st.text = blockPos_;
-    st.length = 0;
-    st.tab = false;
 }
 
 void TTextStore::SettleLoadChunk(TLoadState& st) {
@@ -214,56 +197,104 @@ inline void TTextStore::FinishLoadedRow(TLoadState& st) {
     st.chunkChars += take;
     st.chunkLines += cr ? 1 : 0;
     longestRow_ = std::max(longestRow_, take);
-    blockPos_ += take;
     st.text = nullptr;
 }
 
-// The common case of LoadBytes: whole rows that end in a line break well inside the input,
-// while the block and the chunk have room. Everything lives in locals (a store through a char
-// pointer could change any member, so members would be read again after every character);
-// anything else is left to the general path, from the start of the row it met it in.
-size_t TTextStore::LoadRowsFast(const char* in, size_t i, size_t size, TLoadState& st) {
-    char* pos = blockPos_;
-    char* const blockEnd = blockEnd_;
+// The load rule, applied where the bytes were read: CR LF, LF CR and a lone LF become one CR
+// (a second byte of a pair stays behind, between two rows), TAB and bytes from 32 up stay,
+// other bytes below 32 become "."; a row ends after a CR or at 2047 characters. A row still
+// open at `end` stays open in `st`. The common case (a whole row that ends in a line break
+// while the chunk has room) lives in locals: a store through a char pointer could change any
+// member, so members would be read again after every character.
+void TTextStore::CutRows(char* pos, char* const end, TLoadState& st) {
     TLineNode* slot = st.slot;
-    TLineNode* const slotEnd = st.slotEnd;
+    TLineNode* slotEnd = st.slotEnd;
     int32_t chunkChars = st.chunkChars, chunkLines = st.chunkLines, longest = longestRow_;
     int64_t chars = st.chars;
     bool continuation = st.continuation;
     uint8_t pending = st.pending;
     uint64_t high = 0;
+    char* text = st.text;
+    int32_t length = st.length;
+    bool tab = st.tab;
     const auto block = static_cast<uint8_t>(blocks_.size());
-    while (slot != slotEnd && blockEnd - pos >= kMaxRowLength && chars <= INT32_MAX - 1 - kMaxRowLength) {
-        if (pending) {
-            if (i >= size) break;
-            const uint8_t c = static_cast<uint8_t>(in[i]);
-            if (pending == 1 ? c == 10 : c == 13) ++i;
-            pending = 0;
-        }
-        // The row and the byte after it are in the input, whatever they are.
-        if (size - i <= kMaxRowLength) break;
-        const char* src = in + i;
-        int32_t length = 0;
-        bool tab = false;
-        uint8_t end = 0;
-        while (length < kMaxRowLength) {
-            length += static_cast<int32_t>(
-                CopyOrdinaryRun(pos + length, src + length, static_cast<size_t>(kMaxRowLength - length), high));
-            if (length == kMaxRowLength) break;
-            const uint8_t c = static_cast<uint8_t>(src[length]);
-            if (c == 10 || c == 13) {
-                pos[length++] = kCR;
-                end = c;
-                break;
+    auto spill = [&] {
+        st.slot = slot;
+        st.chunkChars = chunkChars;
+        st.chunkLines = chunkLines;
+        st.chars = chars;
+        st.continuation = continuation;
+        st.pending = pending;
+        st.text = text;
+        st.length = length;
+        st.tab = tab;
+        longestRow_ = longest;
+    };
+    auto reload = [&] {
+        slot = st.slot;
+        slotEnd = st.slotEnd;
+        chunkChars = st.chunkChars;
+        chunkLines = st.chunkLines;
+        chars = st.chars;
+        continuation = st.continuation;
+        text = st.text;
+        length = st.length;
+        tab = st.tab;
+        longest = longestRow_;
+    };
+    for (;;) {
+        if (!text) {
+            if (pending) {
+                if (pos == end) break;
+                const uint8_t c = static_cast<uint8_t>(*pos);
+                if (pending == 1 ? c == 10 : c == 13) ++pos;
+                pending = 0;
             }
-            tab |= c == 9;
-            pos[length++] = c == 9 ? char{9} : '.';
+            if (pos == end) break;
+            text = pos;
+            length = 0;
+            tab = false;
         }
-        if (!end) break;  // the 2047 cut: the general path
-        i += static_cast<size_t>(length);
-        pending = end == 13 ? 1 : 2;
+        char* const limit = end - text > kMaxRowLength ? text + kMaxRowLength : end;
+        char* const stop = FindControl(text + length, limit, high);
+        length = static_cast<int32_t>(stop - text);
+        if (stop == limit) {
+            if (length < kMaxRowLength) break;  // the row goes on in the bytes still to come
+            // The 2047 cut. The first bytes of a sequence the cut would split go on in the
+            // next row, which starts right behind this one.
+            const size_t keep = RowCutLength(text, kMaxRowLength + size_t{1}, encoding_);
+            if (keep != RowCutLength(text, kMaxRowLength + size_t{1}, TTextEncoding::Utf8)) st.cutsFitUtf8 = false;
+            const auto carried = static_cast<int32_t>(kMaxRowLength - keep);
+            length = static_cast<int32_t>(keep);
+            spill();
+            FinishLoadedRow(st);
+            reload();
+            pos = text = stop - carried;
+            length = carried;
+            if (!carried) text = nullptr;
+            continue;
+        }
+        const uint8_t c = static_cast<uint8_t>(*stop);
+        ++length;
+        if (c == 9) {
+            tab = true;
+            continue;
+        }
+        if (c != 10 && c != 13) {
+            *stop = '.';
+            continue;
+        }
+        *stop = kCR;
+        pending = c == 13 ? 1 : 2;
+        pos = stop + 1;
+        if (slot == slotEnd || chars > INT32_MAX - 1 - kMaxRowLength) {
+            spill();
+            FinishLoadedRow(st);
+            reload();
+            continue;
+        }
         TLineNode& row = *slot++;
-        row.text = pos;
+        row.text = text;
         row.length = static_cast<uint16_t>(length);
         row.marks = continuation ? kMarkContinuation : 0;
         row.flags = static_cast<uint8_t>(tab ? kRowRepaint | kRowRescan | kRowHasTab : kRowRepaint | kRowRescan);
@@ -274,90 +305,43 @@ size_t TTextStore::LoadRowsFast(const char* in, size_t i, size_t size, TLoadStat
         ++chunkLines;
         chars += length;
         longest = std::max(longest, length);
-        pos += length;
+        text = nullptr;
     }
-    blockPos_ = pos;
-    st.slot = slot;
-    st.chunkChars = chunkChars;
-    st.chunkLines = chunkLines;
-    st.chars = chars;
-    st.continuation = continuation;
-    st.pending = pending;
+    spill();
     st.high |= high;
-    longestRow_ = longest;
-    return i;
-}
-
-void TTextStore::LoadBytes(const char* in, size_t size, TLoadState& st) {
-    // The load rule: CR LF, LF CR and a lone LF become one CR, TAB and bytes from 32 up stay,
-    // other bytes below 32 become "."; a row ends after a CR or at 2047 characters.
-    size_t i = 0;
-    while (i < size) {
-        if (!st.text) {
-            i = LoadRowsFast(in, i, size, st);
-            if (i >= size) break;
-        }
-        if (st.pending) {
-            const uint8_t c = static_cast<uint8_t>(in[i]);
-            const bool partner = st.pending == 1 ? c == 10 : c == 13;
-            st.pending = 0;
-            if (partner) {
-                ++i;
-                continue;
-            }
-        }
-        if (!st.text) StartLoadedRow(st);
-        const size_t room = static_cast<size_t>(kMaxRowLength - st.length);
-        const size_t run = CopyOrdinaryRun(st.text + st.length, in + i, std::min(room, size - i), st.high);
-        st.length += static_cast<int32_t>(run);
-        i += run;
-        if (st.length == kMaxRowLength) {
-            // The first bytes of a sequence the cut would split go on in the next row, which
-            // starts right behind this one.
-            const size_t keep = RowCutLength(st.text, kMaxRowLength + size_t{1}, encoding_);
-            const size_t carried = static_cast<size_t>(st.length) - keep;
-            char tail[4];
-            std::memcpy(tail, st.text + keep, carried);
-            st.length = static_cast<int32_t>(keep);
-            FinishLoadedRow(st);
-            if (carried > 0) {
-                StartLoadedRow(st);
-                std::memmove(st.text, tail, carried);
-                st.length = static_cast<int32_t>(carried);
-            }
-            continue;
-        }
-        if (i >= size) break;
-        const uint8_t c = static_cast<uint8_t>(in[i++]);
-        if (c == 9) {
-            st.text[st.length++] = 9;
-            st.tab = true;
-        } else if (c == 13 || c == 10) {
-            st.text[st.length++] = kCR;
-            st.pending = c == 13 ? 1 : 2;
-            FinishLoadedRow(st);
-        } else {
-            st.text[st.length++] = '.';
-        }
-    }
 }
 
 void TTextStore::LoadFromStream(TStream& stream) {
     try {
         Clear();
-        // Read in large pieces; the rows are cut and normalised straight into the load
-        // blocks. The stream is read to its end whatever size it claimed, so a file that grows
+        // The bytes are read straight into the load blocks and the rows are cut where they
+        // lie. The stream is read to its end whatever size it claimed, so a file that grows
         // or shrinks meanwhile still gives a whole, consistent text.
-        std::unique_ptr<char[]> buffer(new char[kReadBlock]);
+        TBlockReader reader(stream, kMaxRowLength, kFirstBlock, kLargestBlock);
         TLoadState st;
-        for (;;) {
-            const size_t got = stream.Read(buffer.get(), kReadBlock);
-            if (got == 0) break;
-            LoadBytes(buffer.get(), got, st);
+        size_t loaded = 0;
+        TBlockReader::TBlock block;
+        while (reader.Next(block)) {
+            AdoptBlock(block.base, block.size);
+            size_t have = kMaxRowLength;
+            if (st.text) {
+                // The row open at the end of the last block moves in front of the new bytes.
+                char* to = block.base + kMaxRowLength - st.length;
+                std::memcpy(to, st.text, static_cast<size_t>(st.length));
+                st.text = to;
+            }
+            for (bool complete = false; !complete;) {
+                const size_t filled = reader.Wait(have, complete);
+                CutRows(block.base + have, block.base + filled, st);
+                loaded += filled - have;
+                have = filled;
+            }
+            if (loaded >= kThreadedLoad) reader.StartThread();
         }
         if (st.text && st.length > 0) FinishLoadedRow(st);
         SettleLoadChunk(st);
         knownAscii_ = st.high == 0;
+        loadCutsFitUtf8_ = st.cutsFitUtf8;
     } catch (const std::bad_alloc&) {
         // Never leave half a text behind that could be saved over the file.
         Clear();

@@ -70,9 +70,10 @@ std::unique_ptr<TTextStore> LoadTextStore(const std::string& path, std::optional
     store->SetEncoding(encoding.value_or(TTextEncoding::Windows1252));
     load();
     if (!encoding && DetectStoredEncoding(*store) == TTextEncoding::Utf8) {
-        // The rows were cut as Windows-1252: loaded again, they are cut between characters.
         store->SetEncoding(TTextEncoding::Utf8);
-        load();
+        // The rows were cut as Windows-1252; where a cut fell inside a sequence, the text is
+        // loaded again and cut between characters.
+        if (!store->LoadCutsFitUtf8()) load();
     }
     if (chosen) *chosen = store->Encoding();
     return store;

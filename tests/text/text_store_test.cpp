@@ -17,6 +17,7 @@
 #endif
 
 #include "base/exceptions.h"
+#include "base/utf8.h"
 #include "fake_view.h"
 #include "store_check.h"
 #include "text/text_normaliser.h"
@@ -630,27 +631,30 @@ private:
 
 TEST(TextStore, AFailedLoadLeavesNoHalfText) {
     std::string bytes;
-    for (int i = 0; i < 200000; ++i) bytes += "line " + std::to_string(i) + "\r\n";
-    for (bool outOfMemory : {true, false}) {
-        TTextStore store;
-        store.Insert(0, "old text");
-        FailingStream stream(bytes, bytes.size() / 2, outOfMemory);
-        try {
-            store.LoadFromStream(stream);
-            FAIL();
-        } catch (const ETintEdit& e) {
-            EXPECT_TRUE(outOfMemory);
-            EXPECT_EQ(std::string(e.what()), "Not enough memory for operation");
-        } catch (const EReadError&) {
-            EXPECT_FALSE(outOfMemory);
+    for (int i = 0; i < 800000; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+    // Early on, the load reads in the caller's thread; later, a thread of its own reads ahead.
+    for (const size_t failAt : {bytes.size() / 10, bytes.size() * 3 / 4}) {
+        for (bool outOfMemory : {true, false}) {
+            TTextStore store;
+            store.Insert(0, "old text");
+            FailingStream stream(bytes, failAt, outOfMemory);
+            try {
+                store.LoadFromStream(stream);
+                FAIL();
+            } catch (const ETintEdit& e) {
+                EXPECT_TRUE(outOfMemory);
+                EXPECT_EQ(std::string(e.what()), "Not enough memory for operation");
+            } catch (const EReadError&) {
+                EXPECT_FALSE(outOfMemory);
+            }
+            EXPECT_EQ(store.CharCount(), 0);
+            EXPECT_EQ(store.RowCount(), 0);
+            EXPECT_EQ(store.First(), nullptr);
+            EXPECT_TRUE(RowsAreSound(store));
+            // The store works on as an empty text.
+            store.Insert(0, "new\r\nrow");
+            EXPECT_EQ(store.Text(), "new\rrow");
         }
-        EXPECT_EQ(store.CharCount(), 0);
-        EXPECT_EQ(store.RowCount(), 0);
-        EXPECT_EQ(store.First(), nullptr);
-        EXPECT_TRUE(RowsAreSound(store));
-        // The store works on as an empty text.
-        store.Insert(0, "new\r\nrow");
-        EXPECT_EQ(store.Text(), "new\rrow");
     }
 }
 
@@ -678,6 +682,56 @@ TEST(TextStore, LargeInputsStraddlingReadBlocksLoadAsTheReferenceRuleSays) {
     Load(store, noise);
     EXPECT_EQ(store.Text(), test::ReferenceNormalise(noise));
     EXPECT_TRUE(RowsAreSound(store));
+}
+
+// The rows of a normalised text as the cutting rule gives them: a row ends after a CR or at
+// 2047 characters, and in UTF-8 mode a cut never falls inside a sequence.
+std::vector<int> ReferenceRowLengths(const std::string& text, TTextEncoding encoding) {
+    std::vector<int> rows;
+    for (size_t s = 0; s < text.size();) {
+        const size_t window = std::min<size_t>(text.size() - s, kMaxRowLength);
+        const size_t cr = text.find('\r', s);
+        size_t length;
+        if (cr != std::string::npos && cr < s + window) length = cr - s + 1;
+        else if (window < static_cast<size_t>(kMaxRowLength)) length = window;
+        else if (encoding == TTextEncoding::Utf8)
+            length = utf8::CutBefore(reinterpret_cast<const uint8_t*>(text.data() + s), kMaxRowLength);
+        else length = kMaxRowLength;
+        rows.push_back(static_cast<int>(length));
+        s += length;
+    }
+    return rows;
+}
+
+// Loads large enough to be read ahead in a thread of their own, over every kind of row end,
+// long rows cut inside sequences and control bytes, wherever the blocks and pieces of the
+// reading happen to fall: the text and its rows are those of the rule over the whole input.
+TEST(TextStore, LargeLoadsGiveTheRowsOfTheRule) {
+    const char* ends[] = {"\r\n", "\n\r", "\n", "\r", "\r\r\n", "\n\n\r"};
+    for (const unsigned seed : {5u, 6u}) {
+        std::mt19937 rng(seed);
+        std::string bytes;
+        while (bytes.size() < (9u << 20)) {
+            const unsigned kind = rng() % 16;
+            size_t length = kind == 0 ? 2040 + rng() % 4200 : rng() % 120;
+            for (size_t i = 0; i < length; ++i) {
+                const unsigned v = rng() % 64;
+                bytes += v == 0 ? char(rng() % 32) : v < 4 ? "\xc3\xa9\xe2\x82\xac"[rng() % 5] : char('a' + v % 26);
+            }
+            bytes += ends[rng() % 6];
+        }
+        for (const TTextEncoding encoding : {TTextEncoding::Windows1252, TTextEncoding::Utf8}) {
+            TTextStore store;
+            store.SetEncoding(encoding);
+            Load(store, bytes);
+            const std::string want = test::ReferenceNormalise(bytes);
+            ASSERT_EQ(store.Text(), want);
+            std::vector<int> rows;
+            for (const TLineNode* r = store.First(); r; r = store.Next(r)) rows.push_back(r->length);
+            ASSERT_EQ(rows, ReferenceRowLengths(want, encoding));
+            ASSERT_TRUE(RowsAreSound(store));
+        }
+    }
 }
 
 // Reads a file through its own file stream and changes the file on disk after the first read
@@ -733,7 +787,13 @@ TEST(TextStore, FileChangingWhileItIsReadLoadsWhatWasRead) {
         store.LoadFromStream(stream);
         EXPECT_GT(stream.delivered.size(), 0u);
         if (change == Change::Grow) EXPECT_NE(stream.delivered.find("appended 49999\n"), std::string::npos);
-        else EXPECT_EQ(stream.delivered.size(), std::max<uintmax_t>(std::filesystem::file_size(name), stream.firstRead));
+        else {
+            // Read to where the file now ends; the file stream's own buffer may still have
+            // held a little of what was cut off.
+            const uintmax_t end = std::max<uintmax_t>(std::filesystem::file_size(name), stream.firstRead);
+            EXPECT_GE(stream.delivered.size(), end);
+            EXPECT_LE(stream.delivered.size(), end + BUFSIZ);
+        }
         EXPECT_EQ(store.Text(), test::ReferenceNormalise(stream.delivered));
         EXPECT_TRUE(RowsAreSound(store));
     }

@@ -40,6 +40,10 @@ TEST_F(EncodingTool, StatsCutRowsBetweenCharacters) {
     EXPECT_EQ(out_, "rows 2\ncharacters 2049\nlines 1\nlongest 2046\n");
     ASSERT_EQ(Run("stats --encoding windows-1252 " + Q("long.txt")), 0) << err_;
     EXPECT_EQ(out_, "rows 2\ncharacters 2049\nlines 1\nlongest 2047\n");
+    // A cut that falls between characters anyway is kept.
+    Write("between.txt", std::string(2047, 'a') + "\xC3\xA9\r\n" + std::string(2040, 'b') + "\xE2\x82\xAC" + std::string(9, 'c'));
+    ASSERT_EQ(Run("stats " + Q("between.txt")), 0) << err_;
+    EXPECT_EQ(out_, "rows 4\ncharacters 4102\nlines 2\nlongest 2047\n");
 }
 
 TEST_F(EncodingTool, TokensCountBytesAndBadValuesAreUsageErrors) {
