@@ -203,9 +203,10 @@ void BM_ReadStoreRows(benchmark::State& state) {
     for (auto _ : state) {
         uint64_t x = 0;
         for (const TLineNode* r = Store().First(); r; r = Store().Next(r)) {
+            const char* const text = r->Chars();
             for (int i = 0; i + 8 <= r->length; i += 8) {
                 uint64_t v;
-                std::memcpy(&v, r->text + i, 8);
+                std::memcpy(&v, text + i, 8);
                 x ^= v;
             }
         }

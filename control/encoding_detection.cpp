@@ -16,7 +16,7 @@ TTextEncoding DetectStoredEncoding(const TTextStore& store) {
     const char* run = nullptr;
     size_t length = 0;
     for (const TLineNode* row = store.First(); row && !detector.Decided(); row = store.Next(row)) {
-        if (run && run + length == row->text) {
+        if (run && run + length == row->Chars()) {
             length += row->length;
             if (length < (size_t{1} << 20)) continue;
             detector.Feed(reinterpret_cast<const uint8_t*>(run), length);
@@ -25,7 +25,7 @@ TTextEncoding DetectStoredEncoding(const TTextStore& store) {
             continue;
         }
         if (run) detector.Feed(reinterpret_cast<const uint8_t*>(run), length);
-        run = row->text;
+        run = row->Chars();
         length = row->length;
     }
     if (run && !detector.Decided()) detector.Feed(reinterpret_cast<const uint8_t*>(run), length);

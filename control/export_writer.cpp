@@ -53,7 +53,7 @@ void AppendCharacters(std::string& out, const char* s, size_t n, TTextEncoding e
 }
 
 void Utf8RunBounds(const TLineNode* row, int32_t to, int32_t done, int32_t& i, int32_t& j) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(row->text);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(row->Chars());
     i = std::max(i, done);
     if (j < to) {
         const int32_t start = utf8::CharStart(bytes, 0, j, row->length);

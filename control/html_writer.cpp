@@ -135,8 +135,8 @@ public:
             if (utf8) export_detail::Utf8RunBounds(row, to, done, i, j);
             if (i >= j) return;
             if (token >= 0) d = Attributes(d, token);
-            d = utf8 ? EscapeUtf8Into(d, row->text + i, static_cast<size_t>(j - i), escapes_)
-                     : EscapeInto(d, row->text + i, static_cast<size_t>(j - i), escapes_);
+            d = utf8 ? EscapeUtf8Into(d, row->Chars() + i, static_cast<size_t>(j - i), escapes_)
+                     : EscapeInto(d, row->Chars() + i, static_cast<size_t>(j - i), escapes_);
             done = j;
         });
         // A row that a long or wrapped line was split into goes on in the next row; a break

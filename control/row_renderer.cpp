@@ -76,7 +76,7 @@ TRowText RowTextOf(const TTextStore& store, const TLineNode* row, TTextEncoding 
     TRowText r;
     r.encoding = encoding;
     if (!row) return r;
-    r.chars = reinterpret_cast<const uint8_t*>(row->text);
+    r.chars = reinterpret_cast<const uint8_t*>(row->Chars());
     r.length = row->length;
     r.hasTab = row->HasTab();
     r.moreRows = store.Next(row) != nullptr;

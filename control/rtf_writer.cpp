@@ -79,7 +79,7 @@ public:
             if (document_.encoding == TTextEncoding::Utf8) export_detail::Utf8RunBounds(row, to, done, i, j);
             if (i >= j) return;
             if (token >= 0) Attributes(settings_.GetTokenStyle(token));
-            export_detail::AppendCharacters(o, row->text + i, static_cast<size_t>(j - i), document_.encoding,
+            export_detail::AppendCharacters(o, row->Chars() + i, static_cast<size_t>(j - i), document_.encoding,
                                             Escapes(), &UnicodeEscape);
             done = j;
         });

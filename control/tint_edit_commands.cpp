@@ -199,7 +199,7 @@ int32_t TCustomTintEdit::PrevCharOffset(int32_t offset) {
 uint8_t TCustomTintEdit::CharAtOffset(int32_t offset) {
     if (offset < 0 || offset >= store_->CharCount()) return 0;
     TRowPos pos = store_->FindRow(offset);
-    return static_cast<uint8_t>(pos.row->text[offset - pos.start]);
+    return static_cast<uint8_t>(pos.row->Chars()[offset - pos.start]);
 }
 
 int32_t TCustomTintEdit::WordLeftOf(int32_t offset) {

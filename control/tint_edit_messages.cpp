@@ -234,7 +234,7 @@ TLResult TCustomTintEdit::DoGetLine(int32_t row, char* buffer) {
     TLineNode* node = store_->RowAt(row);
     size_t length = node->EndsInCR() ? node->length - 1u : node->length;
     size_t n = std::min(length, capacity);
-    std::memcpy(buffer, node->text, n);
+    std::memcpy(buffer, node->Chars(), n);
     return static_cast<TLResult>(n);
 }
 

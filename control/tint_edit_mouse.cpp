@@ -179,7 +179,7 @@ int TCustomTintEdit::StyleByteAt(int32_t offset) {
     if (store_->Empty() || offset < 0 || offset >= store_->CharCount()) return -1;
     const TRowPos pos = store_->FindRow(offset);
     const int32_t at = offset - pos.start;
-    if (!pos.row || !store_->Styles(pos.row) || at >= pos.row->length || pos.row->text[at] == '\r') return -1;
+    if (!pos.row || !store_->Styles(pos.row) || at >= pos.row->length || pos.row->Chars()[at] == '\r') return -1;
     return store_->Styles(pos.row)[at];
 }
 
@@ -192,7 +192,7 @@ bool TCustomTintEdit::HotspotAt(int32_t offset, std::string& link, uint8_t& styl
     constexpr int32_t kLongestLink = 4096;
     const TRowPos pos = store_->FindRow(offset);
     const auto same = [&](const TLineNode* row, int32_t i) {
-        return store_->Styles(row) && i < row->length && row->text[i] != '\r' && store_->Styles(row)[i] == found;
+        return store_->Styles(row) && i < row->length && row->Chars()[i] != '\r' && store_->Styles(row)[i] == found;
     };
     const TLineNode* row = pos.row;
     int32_t i = offset - pos.start, before = 0;

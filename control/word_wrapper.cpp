@@ -182,7 +182,7 @@ TWrapResult RewrapRows(TTextStore& store, int32_t firstIndex, int32_t lastIndex,
         bool styled = true;
         TLineNode* end = row;
         for (;; end = store.Next(end)) {
-            w.text.append(end->text, end->length);
+            w.text.append(end->Chars(), end->length);
             if (const uint8_t* styles = store.Styles(end)) w.styles.insert(w.styles.end(), styles, styles + end->length);
             else styled = false;
             ++result.rowsBefore;

@@ -12,7 +12,7 @@ TTextChunk TEdStreamSource::ChunkAt(int32_t position) {
     if (!row || stream_.Position() != position || stream_.OffsetInRow() >= row->length) return {};
     row_ = row;
     rowStart_ = position - stream_.OffsetInRow();
-    return {reinterpret_cast<const uint8_t*>(row->text), rowStart_, row->length};
+    return {reinterpret_cast<const uint8_t*>(row->Chars()), rowStart_, row->length};
 }
 
 TTextChunk TEdStreamSource::ChunkAfter(const TTextChunk& chunk) {
@@ -21,7 +21,7 @@ TTextChunk TEdStreamSource::ChunkAfter(const TTextChunk& chunk) {
 }
 
 bool TEdStreamSource::Holds(const TTextChunk& chunk) {
-    if (row_ && chunk.data == reinterpret_cast<const uint8_t*>(row_->text) && chunk.start == rowStart_) return true;
+    if (row_ && chunk.data == reinterpret_cast<const uint8_t*>(row_->Chars()) && chunk.start == rowStart_) return true;
     // The search may have read other rows through ChunkAt since (a match running on past a
     // row's end): the row is found again from where the stream stands, a row or two away.
     const TTextChunk c = ChunkAt(chunk.start);
@@ -45,7 +45,7 @@ int TEdStreamSource::SkipQuietRows(const TTextChunk& chunk, const TEdgeFilter& f
             if (r) start -= r->length;
         }
         if (!r) return false;
-        c = {reinterpret_cast<const uint8_t*>(r->text), start, r->length};
+        c = {reinterpret_cast<const uint8_t*>(r->Chars()), start, r->length};
         return true;
     };
     stop = chunk;
@@ -67,7 +67,7 @@ int TEdStreamSource::SkipQuietChunksBefore(const TTextChunk& chunk, const TEdgeF
 }
 
 int TEdStreamSource::ChunksAfter(const TTextChunk& chunk, TTextChunk* out, int max) {
-    if (!row_ || chunk.data != reinterpret_cast<const uint8_t*>(row_->text) || chunk.start != rowStart_) {
+    if (!row_ || chunk.data != reinterpret_cast<const uint8_t*>(row_->Chars()) || chunk.start != rowStart_) {
         out[0] = ChunkAt(chunk.start + chunk.length);
         return out[0].data ? 1 : 0;
     }
@@ -80,7 +80,7 @@ int TEdStreamSource::ChunksAfter(const TTextChunk& chunk, TTextChunk* out, int m
         r = stream_.Store().Next(r);
         if (!r) break;
         if (r->length > 0) {
-            out[n++] = {reinterpret_cast<const uint8_t*>(r->text), start, r->length};
+            out[n++] = {reinterpret_cast<const uint8_t*>(r->Chars()), start, r->length};
             last = r;
             lastStart = start;
         }

@@ -71,7 +71,7 @@ protected:
 private:
     void EnterRow(TLineNode* row, int32_t rowStart, int32_t offset) {
         row_ = row;
-        const auto* text = row ? reinterpret_cast<const uint8_t*>(row->text) : nullptr;
+        const auto* text = row ? reinterpret_cast<const uint8_t*>(row->Chars()) : nullptr;
         const int32_t length = row ? row->length : 0;
         SetWindow(text, text + length, rowStart, text + offset);
     }

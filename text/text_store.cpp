@@ -23,8 +23,6 @@ bool HasTabIn(const char* text, size_t length) { return std::memchr(text, kTab, 
 
 }  // namespace
 
-static_assert(sizeof(TLineNode) == 16, "a row record is 16 bytes");
-
 TTextStore::TTextStore() : undo_(std::make_unique<TUndoStack>()) {
     static_assert(sizeof(TRowChunk) <= kChunkBytes);
 }
@@ -76,8 +74,38 @@ void TTextStore::FreeOwnText(char* text) {
 }
 
 void TTextStore::FreeRecordText(TLineNode& row) {
-    if (!row.block && row.text) FreeOwnText(row.text);
-    row.text = nullptr;
+    if (!row.block && row.where != TLineNode::kNoText) {
+        FreeOwnText(ownSlots_[row.where]);
+        ownSlots_[row.where] = nullptr;
+        freeSlots_.push_back(row.where);  // never grows past its reserve: see SetOwnChars
+    }
+    row.block = 0;
+    row.where = TLineNode::kNoText;
+}
+
+void TTextStore::SetOwnChars(TLineNode& row, char* chars) {
+    uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        try {
+            if (ownSlots_.size() >= TLineNode::kNoText) throw std::bad_alloc();
+            ownSlots_.push_back(nullptr);
+            // Room for every slot to come free, so that freeing one cannot fail.
+            freeSlots_.reserve(ownSlots_.capacity());
+        } catch (...) {
+            if (ownSlots_.size() > freeSlots_.capacity()) ownSlots_.pop_back();
+            FreeOwnText(chars);
+            throw;
+        }
+        slot = static_cast<uint32_t>(ownSlots_.size() - 1);
+    }
+    // The row's old text goes only now that the new one has its place.
+    FreeRecordText(row);
+    ownSlots_[slot] = chars;
+    row.block = 0;
+    row.where = slot;
 }
 
 TTextStore::TRowExtra& TTextStore::EditExtra(TLineNode* row) {
@@ -316,6 +344,10 @@ void TTextStore::Clear() {
     order_.shrink_to_fit();
     freeChunks_.clear();
     freeChunks_.shrink_to_fit();
+    ownSlots_.clear();
+    ownSlots_.shrink_to_fit();
+    freeSlots_.clear();
+    freeSlots_.shrink_to_fit();
     for (void* slab : slabs_) std::free(slab);
     slabs_.clear();
     slabBytes_ = 0;
@@ -374,7 +406,7 @@ void TTextStore::Splice(int32_t index, int32_t count, int32_t firstStart, const 
             if (const void* cr = std::memchr(text + pos, kCR, take))
                 take = static_cast<size_t>(static_cast<const char*>(cr) - (text + pos)) + 1;
             TLineNode row;
-            row.text = NewOwnText(text + pos, take, take);
+            SetOwnChars(row, NewOwnText(text + pos, take, take));
             row.length = static_cast<uint16_t>(take);
             row.flags = kRowRepaint | kRowRescan | (HasTabIn(text + pos, take) ? kRowHasTab : 0);
             row.marks = continuation ? kMarkContinuation : 0;
@@ -579,14 +611,12 @@ void TTextStore::InsertInPlace(TRowPos pos, int32_t local, char c) {
     if (row->block || row->length + 1 > OwnTextOf(row)->capacity) {
         // Typing usually goes on in the same row: leave room for a few more characters.
         const size_t cap = std::min<size_t>(kMaxRowLength, row->length + 16u);
-        char* buf = NewOwnText(row->text, row->length, cap);
-        FreeRecordText(*row);
-        row->text = buf;
-        row->block = 0;
+        SetOwnChars(*row, NewOwnText(RowChars(*row), row->length, cap));
         row->state &= static_cast<uint16_t>(~kStyled);
     }
-    std::memmove(row->text + local + 1, row->text + local, static_cast<size_t>(row->length - local));
-    row->text[local] = c;
+    char* text = RowChars(*row);
+    std::memmove(text + local + 1, text + local, static_cast<size_t>(row->length - local));
+    text[local] = c;
     ++row->length;
     TRowChunk* chunk = ChunkOf(row);
     ++chunk->chars;
@@ -612,9 +642,9 @@ int32_t TTextStore::InsertNormalised(int32_t offset, const char* chars, size_t l
             (local < row->length || !row->EndsInCR())) {
             InsertInPlace(pos, local, chars[0]);
         } else {
-            work_.assign(row->text, static_cast<size_t>(local));
+            work_.assign(RowChars(*row), static_cast<size_t>(local));
             work_.append(chars, length);
-            work_.append(row->text + local, static_cast<size_t>(row->length - local));
+            work_.append(RowChars(*row) + local, static_cast<size_t>(row->length - local));
             Splice(pos.index, 1, pos.start, work_.data(), work_.size(), row);
         }
     }
@@ -687,8 +717,8 @@ void TTextStore::Delete(int32_t start, int32_t end) {
         // Whole rows go: the row after them keeps its own marks.
         Splice(p0.index, endIndex - p0.index, p0.start, nullptr, 0, nullptr);
     } else {
-        work_.assign(p0.row->text, static_cast<size_t>(headLength));
-        if (endRow) work_.append(endRow->text + tailFrom, static_cast<size_t>(endRow->length - tailFrom));
+        work_.assign(RowChars(*p0.row), static_cast<size_t>(headLength));
+        if (endRow) work_.append(RowChars(*endRow) + tailFrom, static_cast<size_t>(endRow->length - tailFrom));
         Splice(p0.index, (endRow ? endIndex + 1 : rowCount_) - p0.index, p0.start, work_.data(), work_.size(),
                p0.row);
     }
@@ -706,11 +736,11 @@ TLineNode* TTextStore::SplitRow(TLineNode* row, int32_t at) {
     tail.flags = static_cast<uint8_t>(kRowRepaint | (row->flags & kRowRescan));
     if (row->block) {
         // A loaded row's halves both stay in the block, and so do their style bytes.
-        tail.text = row->text + at;
         tail.block = row->block;
+        tail.where = row->where + static_cast<uint32_t>(at);
         tail.state = row->state & kStyled;
     } else {
-        tail.text = NewOwnText(row->text + at, tail.length, tail.length);
+        SetOwnChars(tail, NewOwnText(RowChars(*row) + at, tail.length, tail.length));
         if (const uint8_t* styles = Styles(row)) {
             auto* copy = static_cast<uint8_t*>(std::malloc(tail.length));
             if (copy) {
@@ -724,12 +754,12 @@ TLineNode* TTextStore::SplitRow(TLineNode* row, int32_t at) {
     }
     lineCache_ = {};
     longestExact_ = false;
-    if (HasTabIn(tail.text, tail.length)) tail.flags |= kRowHasTab;
+    if (HasTabIn(RowChars(tail), tail.length)) tail.flags |= kRowHasTab;
     tail.state |= row->state & TLineNode::kEndsInCR;
     row->state &= static_cast<uint16_t>(~TLineNode::kEndsInCR);
     row->length = static_cast<uint16_t>(at);
     row->flags |= kRowRepaint;
-    if (!HasTabIn(row->text, row->length)) row->flags &= static_cast<uint8_t>(~kRowHasTab);
+    if (!HasTabIn(RowChars(*row), row->length)) row->flags &= static_cast<uint8_t>(~kRowHasTab);
     TRowChunk* c = ChunkOf(row);
     TLineNode* placed = PlaceRecords(c, static_cast<int32_t>(row - c->rows) + 1, &tail, 1);
     ++rowCount_;
@@ -746,12 +776,12 @@ bool TTextStore::JoinWithNext(TLineNode* row) {
     // that nothing can fail once the rows change.
     const bool takeObject = !Object(row) && Object(next);
     if (takeObject) EditExtra(row);
-    if (row->block && next->block == row->block && row->text + row->length == next->text) {
+    if (row->block && next->block == row->block && row->where + row->length == next->where) {
         // Neighbours in a load block are already one piece of text, and of style bytes.
         if (!styled) SetStyles(row, nullptr);
     } else {
-        char* buf = NewOwnText(row->text, row->length, joined);
-        std::memcpy(buf + row->length, next->text, next->length);
+        char* buf = NewOwnText(RowChars(*row), row->length, joined);
+        std::memcpy(buf + row->length, RowChars(*next), next->length);
         uint8_t* styles = nullptr;
         if (styled) {
             styles = static_cast<uint8_t*>(std::malloc(joined));
@@ -762,9 +792,12 @@ bool TTextStore::JoinWithNext(TLineNode* row) {
             std::memcpy(styles, Styles(row), row->length);
             std::memcpy(styles + row->length, Styles(next), next->length);
         }
-        FreeRecordText(*row);
-        row->text = buf;
-        row->block = 0;
+        try {
+            SetOwnChars(*row, buf);
+        } catch (...) {
+            std::free(styles);
+            throw;
+        }
         OwnTextOf(row)->styles = styles;
         if (styles) row->state |= kStyled;
         else row->state &= static_cast<uint16_t>(~kStyled);
@@ -813,7 +846,7 @@ void TTextStore::SetStyles(TLineNode* row, const uint8_t* styles) {
             b.shadow = static_cast<uint8_t*>(std::malloc(b.size));
             if (!b.shadow) throw std::bad_alloc();
         }
-        to = b.shadow + (row->text - b.base);
+        to = b.shadow + row->where;
     } else {
         // An own buffer of style bytes is never shorter than its row: rows only shrink while
         // they keep them, and growing drops them.

@@ -139,7 +139,7 @@ public:
         if (!(row->state & kStyled)) return nullptr;
         if (row->block) {
             const TLoadBlock& b = blocks_[row->block - 1u];
-            return b.shadow + (row->text - b.base);
+            return b.shadow + row->where;
         }
         return OwnTextOf(row)->styles;
     }
@@ -234,9 +234,20 @@ private:
         uint8_t* styles = nullptr;  // length bytes when the row is styled
         uint16_t capacity = 0;
     };
-    static TOwnText* OwnTextOf(const TLineNode* row) { return reinterpret_cast<TOwnText*>(row->text) - 1; }
+    TOwnText* OwnTextOf(const TLineNode* row) const { return reinterpret_cast<TOwnText*>(ownSlots_[row->where]) - 1; }
     char* NewOwnText(const char* text, size_t length, size_t capacity);
     void FreeOwnText(char* text);
+    // Where the row's characters are; records not yet in a chunk included.
+    char* RowChars(const TLineNode& row) const {
+        return row.block ? blocks_[row.block - 1u].base + row.where : ownSlots_[row.where];
+    }
+    // Gives the record an own text made by NewOwnText, in a slot of the table of them.
+    void SetOwnChars(TLineNode& row, char* chars);
+    // Points a record at characters of load block `block` (counted from 1).
+    void SetBlockChars(TLineNode& row, uint8_t block, const char* chars) {
+        row.block = block;
+        row.where = static_cast<uint32_t>(chars - blocks_[block - 1u].base);
+    }
     // Frees what the record owns besides its extras: an own text and its style bytes.
     void FreeRecordText(TLineNode& row);
 
@@ -371,6 +382,9 @@ private:
     std::vector<void*> slabs_;
     size_t slabBytes_ = 0;
     size_t ownTexts_ = 0;  // rows with a text buffer of their own
+    // The own texts by slot, and the free slots; a record holds its slot in 32 bits.
+    std::vector<char*> ownSlots_;
+    std::vector<uint32_t> freeSlots_;
     bool knownAscii_ = true;
     bool loadCutsFitUtf8_ = true;
     std::vector<TRowChunk*> freeChunks_;
@@ -379,6 +393,13 @@ private:
     // Load blocks: the text of loaded rows lives here until the text is cleared.
     std::vector<TLoadBlock> blocks_;
     size_t blockBytes_ = 0;
+
+    friend struct TLineNode;
 };
+
+static_assert(sizeof(TLineNode) == 12, "a row record stays small: millions of them are one text");
+
+inline char* TLineNode::Chars() const { return TTextStore::ChunkOf(this)->owner->RowChars(*this); }
+inline std::string_view TLineNode::Text() const { return {Chars(), length}; }
 
 }  // namespace tintora

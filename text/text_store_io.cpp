@@ -34,7 +34,7 @@ void TTextStore::ForEachPiece(int32_t start, int32_t end, TLineBreak form, Emit&
     int32_t left = end - start;
     for (TLineNode* r = p.row; r && left > 0; r = Next(r), local = 0) {
         int32_t take = std::min(left, r->length - local);
-        const char* s = r->text + local;
+        const char* s = RowChars(*r) + local;
         if (form == TLineBreak::Stored || s[take - 1] != kCR) {
             emit(s, static_cast<size_t>(take));
         } else {
@@ -186,11 +186,10 @@ inline void TTextStore::FinishLoadedRow(TLoadState& st) {
     if (st.chars > INT32_MAX - 1) CheckRoom(static_cast<size_t>(st.chars));
     if (st.slot == st.slotEnd) NextLoadChunk(st);
     TLineNode& row = *st.slot++;
-    row.text = st.text;
+    SetBlockChars(row, static_cast<uint8_t>(blocks_.size()), st.text);
     row.length = static_cast<uint16_t>(take);
     row.marks = st.continuation ? kMarkContinuation : 0;
     row.flags = static_cast<uint8_t>(st.tab ? kRowRepaint | kRowRescan | kRowHasTab : kRowRepaint | kRowRescan);
-    row.block = static_cast<uint8_t>(blocks_.size());
     const bool cr = st.text[take - 1] == kCR;
     row.state = cr ? TLineNode::kEndsInCR : 0;
     st.continuation = !cr;
@@ -218,6 +217,7 @@ void TTextStore::CutRows(char* pos, char* const end, TLoadState& st) {
     int32_t length = st.length;
     bool tab = st.tab;
     const auto block = static_cast<uint8_t>(blocks_.size());
+    const char* const base = blocks_.back().base;
     auto spill = [&] {
         st.slot = slot;
         st.chunkChars = chunkChars;
@@ -294,7 +294,7 @@ void TTextStore::CutRows(char* pos, char* const end, TLoadState& st) {
             continue;
         }
         TLineNode& row = *slot++;
-        row.text = text;
+        row.where = static_cast<uint32_t>(text - base);
         row.length = static_cast<uint16_t>(length);
         row.marks = continuation ? kMarkContinuation : 0;
         row.flags = static_cast<uint8_t>(tab ? kRowRepaint | kRowRescan | kRowHasTab : kRowRepaint | kRowRescan);
@@ -384,9 +384,10 @@ int32_t TTextStore::ColumnToIndex(const TLineNode* row, int32_t column) const {
     const int32_t past = Next(row) ? row->length - 1 : row->length - (row->EndsInCR() ? 1 : 0);
     if (!row->HasTab()) return column < row->length ? column : past;
     const int32_t chars = row->length - (row->EndsInCR() ? 1 : 0);
+    const char* const text = RowChars(*row);
     int32_t col = 0;
     for (int32_t i = 0; i < chars; ++i) {
-        int32_t nextCol = row->text[i] == 9 ? NextTabStop(col) : col + 1;
+        int32_t nextCol = text[i] == 9 ? NextTabStop(col) : col + 1;
         if (column < nextCol) return i;
         col = nextCol;
     }
@@ -400,7 +401,8 @@ int32_t TTextStore::IndexToColumn(const TLineNode* row, int32_t index) const {
     if (!row->HasTab()) return index >= row->length ? endIndex : index;
     const int32_t upTo = std::min(index, endIndex);
     int32_t col = 0;
-    for (int32_t i = 0; i < upTo; ++i) col = row->text[i] == 9 ? NextTabStop(col) : col + 1;
+    const char* const text = RowChars(*row);
+    for (int32_t i = 0; i < upTo; ++i) col = text[i] == 9 ? NextTabStop(col) : col + 1;
     return col;
 }
 

@@ -15,7 +15,7 @@ class WordWrapControl : public ControlTest {
 protected:
     std::vector<std::string> Rows() {
         std::vector<std::string> rows;
-        for (TLineNode* r = edit.Store().First(); r; r = edit.Store().Next(r)) rows.emplace_back(r->text, r->length);
+        for (TLineNode* r = edit.Store().First(); r; r = edit.Store().Next(r)) rows.emplace_back(r->Chars(), r->length);
         return rows;
     }
     int32_t RowCount() { return edit.Store().RowCount(); }

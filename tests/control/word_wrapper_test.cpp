@@ -14,7 +14,7 @@ namespace {
 
 std::vector<std::string> Rows(TTextStore& store) {
     std::vector<std::string> rows;
-    for (TLineNode* r = store.First(); r; r = store.Next(r)) rows.emplace_back(r->text, r->length);
+    for (TLineNode* r = store.First(); r; r = store.Next(r)) rows.emplace_back(r->Chars(), r->length);
     return rows;
 }
 
@@ -33,7 +33,7 @@ void ExpectWellFormed(TTextStore& store) {
         ASSERT_LE(r->length, kMaxRowLength);
         bool continues = store.Prev(r) && !store.Prev(r)->EndsInCR();
         EXPECT_EQ(r->IsContinuation(), continues) << "row " << rows;
-        EXPECT_EQ(r->HasTab(), std::string_view(r->text, r->length).find('\t') != std::string_view::npos);
+        EXPECT_EQ(r->HasTab(), std::string_view(r->Chars(), r->length).find('\t') != std::string_view::npos);
     }
     EXPECT_EQ(rows, store.RowCount());
 }

@@ -160,7 +160,7 @@ TEST(EdStreamWindow, RefillsAtFullAndContinuedRows) {
         if (nextStart < starts.size() && c.Position() == starts[nextStart]) {
             // Having used up a row's window, the cursor reports the next row's start.
             EXPECT_EQ(s.OffsetInRow(), 0);
-            EXPECT_EQ(s.CursorRow()->text[0], text[starts[nextStart]]);
+            EXPECT_EQ(s.CursorRow()->Chars()[0], text[starts[nextStart]]);
             ++nextStart;
         }
     }
@@ -341,7 +341,7 @@ TEST(EdStreamWindow, BehavesAsAPlainBuffer) {
                     ASSERT_TRUE(row);
                     ASSERT_LE(offset, row->length);
                     if (p < len) {
-                        ASSERT_EQ(static_cast<uint8_t>(row->text[offset]), b.Peek());
+                        ASSERT_EQ(static_cast<uint8_t>(row->Chars()[offset]), b.Peek());
                     }
                     break;
                 }

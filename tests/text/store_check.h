@@ -34,14 +34,14 @@ inline ::testing::AssertionResult RowsAreSound(const TTextStore& store) {
         const TRowPos found = index.FindRow(chars - r->length);
         if (found.row != r || found.index != rows - 1 || found.start != chars - r->length)
             return ::testing::AssertionFailure() << "FindRow misses row " << rows - 1;
-        if (r->EndsInCR() != (r->text[r->length - 1] == 13))
+        if (r->EndsInCR() != (r->Chars()[r->length - 1] == 13))
             return ::testing::AssertionFailure() << "line-end bit of row " << rows - 1 << " is wrong";
         for (int i = 0; i + 1 < r->length; ++i)
-            if (r->text[i] == 13) return ::testing::AssertionFailure() << "CR inside row " << rows - 1;
+            if (r->Chars()[i] == 13) return ::testing::AssertionFailure() << "CR inside row " << rows - 1;
         bool cont = prev && !prev->EndsInCR();
         if (r->IsContinuation() != cont)
             return ::testing::AssertionFailure() << "continuation mark of row " << rows - 1 << " is wrong";
-        bool tab = std::string_view(r->text, r->length).find('\t') != std::string_view::npos;
+        bool tab = std::string_view(r->Chars(), r->length).find('\t') != std::string_view::npos;
         if (tab && !r->HasTab()) return ::testing::AssertionFailure() << "row " << rows - 1 << " lacks the TAB flag";
     }
     if (store.Last() != prev) return ::testing::AssertionFailure() << "last row is wrong";

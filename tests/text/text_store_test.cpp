@@ -491,7 +491,7 @@ TEST(TextStore, RowStateFollowsRowsThatMove) {
     Load(store, text);
     int live = 0;
     auto idOf = [](const TLineNode* r) {
-        return r->length > 1 && r->text[0] == 'T' ? std::atoi(std::string(r->Text()).c_str() + 1) : -1;
+        return r->length > 1 && r->Chars()[0] == 'T' ? std::atoi(std::string(r->Text()).c_str() + 1) : -1;
     };
     for (TLineNode* r = store.First(); r; r = store.Next(r)) {
         const int id = idOf(r);
