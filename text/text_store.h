@@ -239,7 +239,7 @@ private:
     void FreeOwnText(char* text);
     // Where the row's characters are; records not yet in a chunk included.
     char* RowChars(const TLineNode& row) const {
-        return row.block ? blocks_[row.block - 1u].base + row.where : ownSlots_[row.where];
+        return row.block ? blockBases_[row.block] + row.where : ownSlots_[row.where];
     }
     // Gives the record an own text made by NewOwnText, in a slot of the table of them.
     void SetOwnChars(TLineNode& row, char* chars);
@@ -393,6 +393,8 @@ private:
     // Load blocks: the text of loaded rows lives here until the text is cleared.
     std::vector<TLoadBlock> blocks_;
     size_t blockBytes_ = 0;
+    // The blocks' bases by the number a record names them with: one read less per row text.
+    char* blockBases_[256] = {};
 
     friend struct TLineNode;
 };

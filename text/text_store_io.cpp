@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <new>
 
 #if __has_include(<unistd.h>)
@@ -140,6 +141,7 @@ void TTextStore::AdoptBlock(char* base, size_t size) {
         // A record names its block in one byte.
         if (blocks_.size() >= 255) throw std::bad_alloc();
         blocks_.push_back({base, size, nullptr});
+        blockBases_[blocks_.size()] = base;
         kept = true;
     } catch (...) {
         if (!kept) std::free(base);
@@ -155,6 +157,7 @@ void TTextStore::FreeBlocks() {
     }
     blocks_.clear();
     blocks_.shrink_to_fit();
+    std::fill(std::begin(blockBases_), std::end(blockBases_), nullptr);
     blockBytes_ = 0;
 }
 
