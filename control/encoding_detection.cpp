@@ -9,6 +9,8 @@ namespace tintora {
 TTextEncoding DetectStoredEncoding(const TTextStore& store) {
     // A text without a byte from 128 up has neither a multi-byte sequence nor a byte order mark.
     if (store.KnownAscii()) return TTextEncoding::Windows1252;
+    // The load ran the rule over the bytes as it read them.
+    if (const auto loaded = store.DetectedOnLoad()) return *loaded;
     utf8::TDetector detector;
     // Rows may have been cut inside a sequence while the text was read as Windows-1252; the
     // detector carries a sequence on from one piece to the next. Loaded rows lie one after the

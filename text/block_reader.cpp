@@ -5,6 +5,13 @@
 #include <new>
 #include <system_error>
 
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
+#if __has_include(<unistd.h>)
+#include <unistd.h>
+#endif
+
 namespace tintora {
 
 namespace {
@@ -46,6 +53,7 @@ bool TBlockReader::Step(std::unique_lock<std::mutex>& lock) {
     char* const to = s.base + s.filled;
     lock.unlock();
     const size_t got = stream_.Read(to, want);
+    if (got && !detector_.Decided()) detector_.Feed(reinterpret_cast<const uint8_t*>(to), got);
     lock.lock();
     s.filled += got;
     if (got == 0) ended_ = true;
@@ -74,6 +82,38 @@ void TBlockReader::Run() {
             return;
         }
     }
+}
+
+bool TBlockReader::TouchAhead(std::unique_lock<std::mutex>& lock) {
+#if defined(MADV_POPULATE_WRITE)
+    if (!filling_) return false;
+    char* const base = filling_->base;
+    const size_t size = filling_->size;
+    size_t from = filling_->filled + kPiece;
+    if (touched_ == base) from = std::max(from, touchedEnd_);
+    if (from >= size) return false;
+    const size_t to = std::min(from + kPiece, size);
+    touched_ = base;
+    touchedEnd_ = to;
+    static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(base + from) + page - 1) & ~(page - 1);
+    const uintptr_t last = reinterpret_cast<uintptr_t>(base + to) & ~(page - 1);
+    if (last <= first) return true;
+    // The block stays allocated while the caller waits for it: only the caller frees blocks.
+    lock.unlock();
+    // Pages the thread has written already are left as they are; a failure only means the
+    // thread touches them itself.
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+    lock.lock();
+    return true;
+#else
+    (void)lock;
+    return false;
+#endif
+}
+
+void TBlockReader::AwaitThread(std::unique_lock<std::mutex>& lock) {
+    if (!TouchAhead(lock)) changed_.wait(lock);
 }
 
 void TBlockReader::StartThread() {
@@ -110,7 +150,7 @@ bool TBlockReader::Next(TBlock& block) {
         } else if (ended_) {
             return false;
         }
-        if (thread_.joinable()) changed_.wait(lock);
+        if (thread_.joinable()) AwaitThread(lock);
         else Step(lock);
     }
 }
@@ -124,7 +164,7 @@ size_t TBlockReader::Wait(size_t have, bool& complete) {
             complete = s.complete;
             return s.filled;
         }
-        if (thread_.joinable()) changed_.wait(lock);
+        if (thread_.joinable()) AwaitThread(lock);
         else Step(lock);
     }
 }

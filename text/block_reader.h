@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "base/stream.h"
+#include "base/utf8.h"
 
 namespace tintora {
 
@@ -40,6 +41,10 @@ public:
     // complete (filled, or the stream ended). Rethrows what the reading raised.
     size_t Wait(size_t have, bool& complete);
     void StartThread();
+    // The encoding the detection rule gives for every byte read, once the stream has ended.
+    // Line ends and control bytes are ASCII and end any sequence whether they are kept,
+    // replaced or dropped, so this is also what the rule gives for the loaded rows.
+    TTextEncoding Detected() const { return detector_.Result(); }
 
 private:
     struct TSlot {
@@ -54,6 +59,12 @@ private:
     bool Step(std::unique_lock<std::mutex>& lock);
     void Run();
     void Rethrow();
+    // Instead of waiting for the thread: the caller touches fresh memory of the block being
+    // read, a piece ahead of the reading, so that the thread finds it in place. False when
+    // there is none left to touch. Called with the lock held; touches without it.
+    bool TouchAhead(std::unique_lock<std::mutex>& lock);
+    // Waits for the reading thread, or helps it.
+    void AwaitThread(std::unique_lock<std::mutex>& lock);
 
     TStream& stream_;
     const size_t front_;
@@ -65,8 +76,10 @@ private:
     TSlot* filling_ = nullptr;
     bool ended_ = false;
     bool stop_ = false;
-    bool reading_ = false;  // a Step is reading without the lock
+    const char* touched_ = nullptr;  // the block TouchAhead works in, and how far it got
+    size_t touchedEnd_ = 0;
     std::exception_ptr error_;
+    utf8::TDetector detector_;  // only the reading side feeds it
     std::thread thread_;
 };
 

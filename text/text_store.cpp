@@ -365,6 +365,7 @@ void TTextStore::Clear() {
     longestRow_ = 0;
     longestExact_ = true;
     knownAscii_ = true;
+    detectedOnLoad_.reset();
     loadCutsFitUtf8_ = true;
     bookmarks_.Clear();
 }
@@ -392,6 +393,7 @@ int32_t TTextStore::LogicalLineCount() const {
 void TTextStore::Splice(int32_t index, int32_t count, int32_t firstStart, const char* text, size_t length,
                         const TLineNode* heir) {
     knownAscii_ = false;
+    detectedOnLoad_.reset();
     lineCache_ = {};
     longestExact_ = false;
     // Cut the new rows before touching the old ones, so that a failed allocation leaves the
@@ -607,6 +609,7 @@ void TTextStore::CheckRoom(size_t more) const {
 void TTextStore::InsertInPlace(TRowPos pos, int32_t local, char c) {
     TLineNode* row = pos.row;
     knownAscii_ = false;
+    detectedOnLoad_.reset();
     lineCache_ = {};
     if (row->block || row->length + 1 > OwnTextOf(row)->capacity) {
         // Typing usually goes on in the same row: leave room for a few more characters.

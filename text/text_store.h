@@ -24,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -169,6 +170,9 @@ public:
     // True when the text is known to hold no byte from 128 up: a load saw none and nothing
     // changed the text since (false tells nothing).
     bool KnownAscii() const { return knownAscii_; }
+    // The encoding the detection rule gives for the text as the last load read it, while
+    // nothing changed the text since; empty otherwise.
+    std::optional<TTextEncoding> DetectedOnLoad() const { return detectedOnLoad_; }
     void SetEncoding(TTextEncoding encoding) { encoding_ = encoding; }
     // True when the last load cut no row at 2047 characters where UTF-8 mode would cut it
     // elsewhere: the rows it gave are those a load in UTF-8 mode gives.
@@ -386,6 +390,7 @@ private:
     std::vector<char*> ownSlots_;
     std::vector<uint32_t> freeSlots_;
     bool knownAscii_ = true;
+    std::optional<TTextEncoding> detectedOnLoad_;
     bool loadCutsFitUtf8_ = true;
     std::vector<TRowChunk*> freeChunks_;
     std::unordered_map<const TLineNode*, TRowExtra> extras_;

@@ -344,6 +344,7 @@ void TTextStore::LoadFromStream(TStream& stream) {
         if (st.text && st.length > 0) FinishLoadedRow(st);
         SettleLoadChunk(st);
         knownAscii_ = st.high == 0;
+        detectedOnLoad_ = reader.Detected();
         loadCutsFitUtf8_ = st.cutsFitUtf8;
     } catch (const std::bad_alloc&) {
         // Never leave half a text behind that could be saved over the file.

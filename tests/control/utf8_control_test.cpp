@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "base/stream.h"
+#include "base/utf8.h"
 #include "control/encoding_detection.h"
 #include "control/export_writer.h"
 #include "platform/recording_surface.h"
@@ -286,6 +288,32 @@ TEST(StoredEncoding, TheRuleOverLoadedAndEditedTexts) {
     store.Insert(store.CharCount() / 2, kEuro);
     EXPECT_FALSE(store.KnownAscii());
     EXPECT_EQ(DetectStoredEncoding(store), TTextEncoding::Utf8);
+}
+
+// The load decides the encoding over the bytes as it reads them, line ends and control bytes
+// included; that must be what the rule gives over the stored rows, also where a line end or a
+// control byte falls inside a sequence and where a byte order mark follows a line end.
+TEST(StoredEncoding, TheLoadDecidesAsTheRuleOverTheRows) {
+    const char* pieces[] = {"\r\n", "\n\r", "\n", "\r", "\x01", "\t", "ab", "\xC3\xA9", "\xE2\x82\xAC",
+                            "\xF0\x9F\x98\x80", "\xC3", "\x82", "\xEF\xBB\xBF", "\xFF"};
+    std::mt19937 rng(23);
+    int utf8 = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::string bytes;
+        const bool large = round % 50 == 0;  // read ahead in a thread of its own
+        const size_t want = large ? (5u << 20) + rng() % 100000 : rng() % 40;
+        // Mostly valid text, so that both answers come up.
+        const unsigned spread = round % 3 == 0 ? 14 : 10;
+        while (bytes.size() < want) bytes += large && rng() % 64 ? "text " : pieces[rng() % spread];
+        TTextStore store;
+        TMemoryStream in(bytes.data(), bytes.size());
+        store.LoadFromStream(in);
+        ASSERT_TRUE(store.DetectedOnLoad().has_value());
+        ASSERT_EQ(*store.DetectedOnLoad(), utf8::Detect(store.Text())) << round;
+        utf8 += *store.DetectedOnLoad() == TTextEncoding::Utf8;
+    }
+    EXPECT_GT(utf8, 40);
+    EXPECT_LT(utf8, 360);
 }
 
 }  // namespace
