@@ -213,7 +213,9 @@ void TTextStore::CutRows(char* pos, char* const end, TLoadState& st) {
     TLineNode* slotEnd = st.slotEnd;
     int32_t chunkChars = st.chunkChars, chunkLines = st.chunkLines, longest = longestRow_;
     int64_t chars = st.chars;
-    bool continuation = st.continuation;
+    // The marks of the next row: kept in the width it is written in (a byte kept and a word
+    // read back cost a stall behind every pending write of records).
+    uint16_t marks = st.continuation ? kMarkContinuation : 0;
     uint8_t pending = st.pending;
     uint64_t high = 0;
     char* text = st.text;
@@ -226,7 +228,7 @@ void TTextStore::CutRows(char* pos, char* const end, TLoadState& st) {
         st.chunkChars = chunkChars;
         st.chunkLines = chunkLines;
         st.chars = chars;
-        st.continuation = continuation;
+        st.continuation = marks != 0;
         st.pending = pending;
         st.text = text;
         st.length = length;
@@ -239,7 +241,7 @@ void TTextStore::CutRows(char* pos, char* const end, TLoadState& st) {
         chunkChars = st.chunkChars;
         chunkLines = st.chunkLines;
         chars = st.chars;
-        continuation = st.continuation;
+        marks = st.continuation ? kMarkContinuation : 0;
         text = st.text;
         length = st.length;
         tab = st.tab;
@@ -299,11 +301,11 @@ void TTextStore::CutRows(char* pos, char* const end, TLoadState& st) {
         TLineNode& row = *slot++;
         row.where = static_cast<uint32_t>(text - base);
         row.length = static_cast<uint16_t>(length);
-        row.marks = continuation ? kMarkContinuation : 0;
+        row.marks = marks;
         row.flags = static_cast<uint8_t>(tab ? kRowRepaint | kRowRescan | kRowHasTab : kRowRepaint | kRowRescan);
         row.block = block;
         row.state = TLineNode::kEndsInCR;
-        continuation = false;
+        marks = 0;
         chunkChars += length;
         ++chunkLines;
         chars += length;
