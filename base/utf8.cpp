@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tintora::utf8 {
 
@@ -193,6 +196,11 @@ void TDetector::Feed(const uint8_t* p, size_t size) {
     size_t i = 0;
     // A sequence begun in the last piece is finished first.
     while (pendingLength_ > 0 && i < size) {
+        // (A sequence never outgrows pending_: it is settled at its length, at most 4.)
+        if (pendingLength_ >= static_cast<int32_t>(sizeof pending_)) {
+            invalid_ = true;
+            return;
+        }
         pending_[pendingLength_++] = p[i++];
         const int32_t need = ValidPrefix(pending_, static_cast<size_t>(pendingLength_));
         if (need == 0) {
@@ -206,6 +214,14 @@ void TDetector::Feed(const uint8_t* p, size_t size) {
     }
     while (i < size) {
         // Long ASCII stretches are the common case.
+#if defined(__SSE2__)
+        while (i + 32 <= size) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
+            if (_mm_movemask_epi8(_mm_or_si128(a, b))) break;
+            i += 32;
+        }
+#endif
         while (i + 8 <= size) {
             uint64_t w;
             std::memcpy(&w, p + i, 8);
