@@ -99,22 +99,22 @@ TEST(EdStreamSource, PassingOverQuietRowsStopsAtEveryMatch) {
         };
         auto expected = [&](int32_t from) -> int32_t {
             for (size_t p = hay.find(needle, static_cast<size_t>(from)); p != std::string::npos;
-                 p = hay.find(needle, p + 1)) {
-                if (!q.wholeWord) return static_cast<int32_t>(p);
-                const size_t e = p + needle.size();
-                if ((p == 0 || !isWord(text[p - 1])) && (e >= text.size() || !isWord(text[e])))
-                    return static_cast<int32_t>(p);
-            }
+                 p = hay.find(needle, p + 1))
+                if (matchesAt(p)) return static_cast<int32_t>(p);
             return -1;
+        };
+        // The search through the store, from a fresh stream each time.
+        auto find = [&](int32_t from, bool forward) {
+            TEdStream stream(store);
+            TEdStreamSource source(stream);
+            TPlainSearch search;
+            return search.Find(source, what, from, forward, q.matchCase, q.wholeWord);
         };
         // From the start, and on from each match found, to the end.
         int32_t from = 0;
         int found = 0;
         for (;;) {
-            TEdStream stream(store);
-            TEdStreamSource source(stream);
-            TPlainSearch search;
-            const int32_t at = search.Find(source, what, from, true, q.matchCase, q.wholeWord);
+            const int32_t at = find(from, true);
             ASSERT_EQ(at, expected(from)) << q.what << " from " << from;
             if (at < 0) break;
             ++found;
@@ -125,10 +125,7 @@ TEST(EdStreamSource, PassingOverQuietRowsStopsAtEveryMatch) {
         from = length;
         int back = 0;
         for (;;) {
-            TEdStream stream(store);
-            TEdStreamSource source(stream);
-            TPlainSearch search;
-            const int32_t at = search.Find(source, what, from, false, q.matchCase, q.wholeWord);
+            const int32_t at = find(from, false);
             ASSERT_EQ(at, expectedBack(from)) << q.what << " backward from " << from;
             if (at < 0) break;
             ++back;
@@ -136,7 +133,8 @@ TEST(EdStreamSource, PassingOverQuietRowsStopsAtEveryMatch) {
             from = at - 1;
         }
         EXPECT_EQ(back, found) << q.what;
-        // The first search of a text often starts in its middle.
+        // The first search of a text often starts in its middle; one source serves both
+        // directions, so a search must leave it fit for the next one.
         for (int32_t start : {1, length / 3, length / 2, length - 7}) {
             TEdStream stream(store);
             TEdStreamSource source(stream);
