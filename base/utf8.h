@@ -67,6 +67,9 @@ public:
     void Feed(std::string_view bytes) { Feed(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()); }
     // Whether more bytes can still change the answer.
     bool Decided() const { return invalid_; }
+    // Whether every byte fed so far was below 128 (any other starts a sequence, finished,
+    // unfinished or invalid).
+    bool OnlyAscii() const { return !invalid_ && !multiByte_ && pendingLength_ == 0; }
     TTextEncoding Result() const;
 
 private:

@@ -45,6 +45,7 @@ public:
     // Line ends and control bytes are ASCII and end any sequence whether they are kept,
     // replaced or dropped, so this is also what the rule gives for the loaded rows.
     TTextEncoding Detected() const { return detector_.Result(); }
+    bool OnlyAscii() const { return detector_.OnlyAscii(); }
 
 private:
     struct TSlot {

@@ -328,7 +328,6 @@ private:
         int32_t chunkChars = 0;
         int32_t chunkLines = 0;
         int64_t chars = 0;  // loaded so far
-        uint64_t high = 0;  // bits of the bytes from 128 up seen so far
         bool cutsFitUtf8 = true;
     };
     void CutRows(char* pos, char* end, TLoadState& st);

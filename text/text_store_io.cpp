@@ -87,31 +87,23 @@ constexpr size_t kLargestBlock = 32u << 20;  // blocks double up to this size
 // Past this much text a load reads ahead in a thread of its own.
 constexpr size_t kThreadedLoad = 4u << 20;
 
-// The first byte below 32 in [p, limit), or limit. Any byte from 128 up that it passes sets
-// bits in `high` (bytes it looked at beyond the one it returns may too).
-inline char* FindControl(char* p, char* const limit, uint64_t& high) {
+// The first byte below 32 in [p, limit), or limit.
+inline char* FindControl(char* p, char* const limit) {
 #if defined(__SSE2__)
     const __m128i top = _mm_set1_epi8(31);
-    __m128i seen = _mm_setzero_si128();
     for (; limit - p >= 16; p += 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        seen = _mm_or_si128(seen, x);
         // max(x, 31) == 31 exactly for the bytes below 32
         const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(x, top), top)));
-        if (mask) {
-            high |= static_cast<unsigned>(_mm_movemask_epi8(seen));
-            return p + std::countr_zero(mask);
-        }
+        if (mask) return p + std::countr_zero(mask);
     }
-    high |= static_cast<unsigned>(_mm_movemask_epi8(seen));
 #endif
     for (; limit - p >= 8; p += 8) {
         uint64_t w;
         std::memcpy(&w, p, 8);
         if ((w - 0x2020202020202020ull) & ~w & 0x8080808080808080ull) break;
-        high |= w & 0x8080808080808080ull;
     }
-    for (; p < limit && static_cast<uint8_t>(*p) >= 32; ++p) high |= static_cast<uint8_t>(*p) & 0x80u;
+    while (p < limit && static_cast<uint8_t>(*p) >= 32) ++p;
     return p;
 }
 
@@ -217,7 +209,6 @@ void TTextStore::CutRows(char* pos, char* const end, TLoadState& st) {
     // read back cost a stall behind every pending write of records).
     uint16_t marks = st.continuation ? kMarkContinuation : 0;
     uint8_t pending = st.pending;
-    uint64_t high = 0;
     char* text = st.text;
     int32_t length = st.length;
     bool tab = st.tab;
@@ -261,7 +252,7 @@ void TTextStore::CutRows(char* pos, char* const end, TLoadState& st) {
             tab = false;
         }
         char* const limit = end - text > kMaxRowLength ? text + kMaxRowLength : end;
-        char* const stop = FindControl(text + length, limit, high);
+        char* const stop = FindControl(text + length, limit);
         length = static_cast<int32_t>(stop - text);
         if (stop == limit) {
             if (length < kMaxRowLength) break;  // the row goes on in the bytes still to come
@@ -313,7 +304,6 @@ void TTextStore::CutRows(char* pos, char* const end, TLoadState& st) {
         text = nullptr;
     }
     spill();
-    st.high |= high;
 }
 
 void TTextStore::LoadFromStream(TStream& stream) {
@@ -345,7 +335,7 @@ void TTextStore::LoadFromStream(TStream& stream) {
         }
         if (st.text && st.length > 0) FinishLoadedRow(st);
         SettleLoadChunk(st);
-        knownAscii_ = st.high == 0;
+        knownAscii_ = reader.OnlyAscii();
         detectedOnLoad_ = reader.Detected();
         loadCutsFitUtf8_ = st.cutsFitUtf8;
     } catch (const std::bad_alloc&) {
